@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QFrame>
+
+// A bevelled container; a click on its own area (not on a child control) is reported.
+class Panel3D : public QFrame {
+    Q_OBJECT
+public:
+    explicit Panel3D(QWidget *parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+};

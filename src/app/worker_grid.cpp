@@ -1,0 +1,92 @@
+#include "app/worker_grid.h"
+
+#include <QHeaderView>
+
+namespace {
+constexpr int kPageColumns = 8;
+constexpr int kPixelsPerHeightUnit = 1;
+}
+
+WorkerGrid::WorkerGrid(QWidget *parent) : QTableWidget(parent)
+{
+    setColumnCount(kColumns);
+    setRowCount(5);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWordWrap(true);
+    setFocusPolicy(Qt::NoFocus);
+    connect(this, &QTableWidget::cellClicked, this,
+            [this](int row, int column) { clickCell(column + 1, row + 1); });
+    showPage();
+}
+
+void WorkerGrid::setMaxRows(int rows)
+{
+    setRowCount(rows);
+}
+
+void WorkerGrid::setLogicalRowHeight(int row, int height)
+{
+    if (row >= 1 && row <= rowCount())
+        setRowHeight(row - 1, height * kPixelsPerHeightUnit);
+}
+
+QString WorkerGrid::cellText(int col, int row) const
+{
+    if (col < 1 || col > kColumns || row < 1 || row > rowCount())
+        return QString();
+    const QTableWidgetItem *it = item(row - 1, col - 1);
+    return it ? it->text() : QString();
+}
+
+void WorkerGrid::setCellText(int col, int row, const QString &text)
+{
+    if (col < 1 || col > kColumns || row < 1 || row > rowCount())
+        return;
+    auto *it = new QTableWidgetItem(text);
+    it->setTextAlignment(Qt::AlignCenter);
+    setItem(row - 1, col - 1, it);
+}
+
+void WorkerGrid::setLeftCol(int col)
+{
+    leftCol_ = col;
+    showPage();
+}
+
+void WorkerGrid::setActiveCell(int col, int row)
+{
+    activeCol_ = col;
+    activeRow_ = row;
+    // The active inspector's cell is the one drawn as current.
+    if (col >= 1 && row >= 1 && row <= rowCount())
+        setCurrentCell(row - 1, col - 1);
+    else
+        setCurrentCell(-1, -1);
+}
+
+void WorkerGrid::setRedraw(bool on)
+{
+    setUpdatesEnabled(on);
+}
+
+void WorkerGrid::clickCell(int col, int row)
+{
+    emit cellClickedAt(col, row);
+}
+
+void WorkerGrid::showPage()
+{
+    const int labelColumns = kPageColumns / 2;
+    const int width = (viewport()->width() > 0 ? viewport()->width() : 560) / labelColumns;
+    for (int c = 1; c <= kColumns; ++c) {
+        const bool onPage = c >= leftCol_ && c < leftCol_ + kPageColumns;
+        const bool keyColumn = c % 2 == 1;
+        setColumnHidden(c - 1, keyColumn || !onPage);
+        setColumnWidth(c - 1, width);
+    }
+}

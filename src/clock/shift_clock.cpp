@@ -1,0 +1,5 @@
+#include "clock/shift_clock.h"
+
+#include "app/frmfac.h"
+
+ShiftClock::ShiftClock(Frmfac &window) : w(window) {}

@@ -1,0 +1,11 @@
+#pragma once
+
+class Frmfac;
+
+class ShiftClock {
+public:
+    explicit ShiftClock(Frmfac &window);
+
+private:
+    Frmfac &w;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// The scrambled site configuration file "AGFDXQ_QQDU.DAT": four settings at fixed positions.
+inline const QString kSiteConfigFileName = QStringLiteral("AGFDXQ_QQDU.DAT");
+inline const QString kSiteKeyText = QStringLiteral("AGFDXQ_QQDU");
+
+// The station's system folder: "etc" beside the folder of the running executable
+// (build/etc for a build, etc/ beside bin/ on an installed station). No trailing separator.
+QString GetSystemFolder();
+
+QString siteConfigPath(const QString &systemFolder);
+
+struct SiteField {
+    bool ok = false;     // false: the file is missing or unreadable
+    QString value;       // the field (fields 1 to 4 trimmed)
+    QString error;       // what went wrong, for the caller's message
+};
+
+// Reads the whole file anew and returns field n (0 to 4); any other n gives "" after reading.
+SiteField ReadSiteConfigField(const QString &systemFolder, int n);
+
+// Undoes the scrambling; characters outside 32..126 are dropped and draw nothing.
+QString DecodeSiteText(const QString &text);
+// The writer's counterpart: DecodeSiteText(EncodeSiteText(p)) == p for printable ASCII p.
+QString EncodeSiteText(const QString &plain);
+
+qint32 KeyTextHash(const QString &text);

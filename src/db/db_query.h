@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class DbConnection;
+
+// Runs SQL text over a shared connection and exposes the current row. Rows are small, so a
+// query reads all of them when it opens. Failures come back as false, never as an exception.
+class DbQuery {
+public:
+    DbQuery();
+    ~DbQuery();
+    DbQuery(const DbQuery &) = delete;
+    DbQuery &operator=(const DbQuery &) = delete;
+
+    void SetConnection(std::shared_ptr<DbConnection> connection);
+
+    // Runs a statement; a SELECT's rows are then open on the first row. A statement that returns
+    // no rows (an UPDATE) also runs here and leaves no current row. The cursor and lock arguments
+    // are accepted for the callers' sake and carry no meaning here.
+    bool OpenQuery(const QString &sql, int cursorType = 1, int lockType = 3);
+    bool IsEof() const;
+    // "" for NULL and when there is no current row.
+    QString ColumnText(int index) const;
+    void MoveFirst();
+    void MoveNext();
+    int RecordCount() const;
+    void CloseQuery();
+
+    bool ExecuteStatement(const QString &sql);
+
+    void BeginTransaction();
+    void CommitTransaction();
+    void RollbackTransaction();
+
+private:
+    struct Cell {
+        QString text;
+        bool isNull = false;
+    };
+    std::shared_ptr<DbConnection> connection_;
+    std::vector<std::vector<Cell>> rows_;
+    int current_ = 0;
+};

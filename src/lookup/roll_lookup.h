@@ -1,0 +1,11 @@
+#pragma once
+
+class Frmfac;
+
+class RollLookup {
+public:
+    explicit RollLookup(Frmfac &window);
+
+private:
+    Frmfac &w;
+};

@@ -1,0 +1,30 @@
+#include "registration/registration.h"
+
+#include "app/frmfac.h"
+#include "app/text_box.h"
+
+#include <QLabel>
+
+Registration::Registration(Frmfac &window) : w(window) {}
+
+void Registration::ClearRollSummary()
+{
+    for (int i = 0; i <= 7; ++i)
+        w.ui.LBDPoor[i]->setText(QString());
+    for (int i = 8; i <= 10; ++i)
+        w.ui.LBDPoor[i]->setText(QStringLiteral("0"));
+}
+
+void Registration::ClearCountPanel()
+{
+    for (TextBox *box : w.ui.txtPoor_SUB1)
+        box->setText(QString());
+    w.ui.LBDPoor[13]->setText(QStringLiteral("0"));
+}
+
+void Registration::ClearWeightPanel()
+{
+    for (TextBox *box : w.ui.txtPoor_SUB2)
+        box->setText(QString());
+    w.ui.LBDPoor[12]->setText(QStringLiteral("0"));
+}

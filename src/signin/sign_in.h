@@ -1,0 +1,11 @@
+#pragma once
+
+class Frmfac;
+
+class SignIn {
+public:
+    explicit SignIn(Frmfac &window);
+
+private:
+    Frmfac &w;
+};
