@@ -3,3 +3,5 @@
 #include "app/frmfac.h"
 
 ShiftClock::ShiftClock(Frmfac &window) : w(window) {}
+
+void ShiftClock::Timer1_Timer() {}
