@@ -77,4 +77,5 @@ private:
     std::unique_ptr<Merge> merge_;
     std::unique_ptr<ShellEvents> shell_;
     bool exiting_ = false;
+    bool activated_ = false;
 };

@@ -1,0 +1,103 @@
+#include "app/control_factory.h"
+
+#include "app/click_label.h"
+#include "app/panel3d.h"
+#include "app/text_box.h"
+#include "resources/faces.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace controls {
+
+namespace {
+QFont fontOf(Text look)
+{
+    QFont font(stationFontFamily());
+    switch (look) {
+    case Text::Plain: font.setPixelSize(15); break;
+    case Text::Bold: font.setPixelSize(16); font.setBold(true); break;
+    case Text::Title: font.setPixelSize(22); font.setBold(true); break;
+    case Text::Value: font.setPixelSize(17); font.setBold(true); break;
+    case Text::Big: font.setPixelSize(28); font.setBold(true); break;
+    }
+    return font;
+}
+} // namespace
+
+QString indexed(const char *array, int index)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(index);
+}
+
+QLabel *label(QWidget *parent, const QString &name, const QString &caption, const QRect &rect, Text look)
+{
+    auto *l = new QLabel(caption, parent);
+    l->setObjectName(name);
+    l->setGeometry(rect);
+    l->setFont(fontOf(look));
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return l;
+}
+
+ClickLabel *clickLabel(QWidget *parent, const QString &name, const QRect &rect)
+{
+    auto *l = new ClickLabel(parent);
+    l->setObjectName(name);
+    l->setGeometry(rect);
+    return l;
+}
+
+QPushButton *button(QWidget *parent, const QString &name, const QString &caption, const QRect &rect)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setGeometry(rect);
+    b->setFont(fontOf(Text::Bold));
+    return b;
+}
+
+QPushButton *pictureButton(QWidget *parent, const QString &name, const QPoint &position)
+{
+    const Face face = faceFor(name);
+    auto *b = new QPushButton(parent);
+    b->setObjectName(name);
+    b->setGeometry(QRect(position, face.size));
+    b->setIcon(QIcon(drawFace(face)));
+    b->setIconSize(face.size);
+    b->setFlat(true);
+    b->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; }"
+                                    "QPushButton:pressed { padding-top: 2px; padding-left: 2px; }"));
+    return b;
+}
+
+QLabel *picture(QWidget *parent, const QString &name, const QRect &rect)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setGeometry(rect);
+    l->setPixmap(drawFace(faceFor(name)));
+    l->setScaledContents(true);
+    return l;
+}
+
+TextBox *textBox(QWidget *parent, const QString &name, const QRect &rect, int maxLength)
+{
+    auto *t = new TextBox(parent);
+    t->setObjectName(name);
+    t->setGeometry(rect);
+    t->setFont(fontOf(Text::Big));
+    if (maxLength > 0)
+        t->setMaxLength(maxLength);
+    return t;
+}
+
+Panel3D *panel(QWidget *parent, const QString &name, const QRect &rect)
+{
+    auto *p = new Panel3D(parent);
+    p->setObjectName(name);
+    p->setGeometry(rect);
+    return p;
+}
+
+} // namespace controls
