@@ -1,0 +1,12 @@
+#include "merge/merge.h"
+
+#include "app/frmfac.h"
+#include "app/text_box.h"
+
+void Merge::TXTMEG_BARCODE_KeyDown(int index, int key)
+{
+    if (key != Qt::Key_Return || index < 0 || index > 1)
+        return;
+    TextBox *box = w.ui.TXTMEG_BARCODE[index];
+    box->setText(box->text().toUpper());
+}
