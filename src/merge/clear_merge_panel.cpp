@@ -5,8 +5,6 @@
 
 #include <QLabel>
 
-Merge::Merge(Frmfac &window) : w(window) {}
-
 void Merge::ClearMergePanel()
 {
     w.ui.TXTMEG_BARCODE[0]->setText(QString());
