@@ -1,0 +1,381 @@
+#include "support/station_harness.h"
+
+#include "app/frmfac.h"
+#include "app/station.h"
+#include "app/worker_grid.h"
+#include "clock/shift_clock.h"
+#include "config/site_config.h"
+#include "db/db_connection.h"
+#include "db/db_connector.h"
+#include "db/embedded_schema.h"
+#include "support/sql_script.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMetaObject>
+#include <QSqlDatabase>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QString kDatabaseFile = QStringLiteral("station.db");
+
+// Swallows the timer events of the object it watches, so a running QTimer never fires.
+class TimerFreeze : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Timer)
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// A spot of the widget that none of its children covers, so that the widget itself is hit;
+// the centre when every spot is covered.
+QPoint uncoveredPoint(const QWidget *widget)
+{
+    const QPoint centre = widget->rect().center();
+    if (!widget->childAt(centre))
+        return centre;
+    const int step = 4;
+    for (int y = step / 2; y < widget->height(); y += step) {
+        for (int x = step / 2; x < widget->width(); x += step) {
+            if (!widget->childAt(x, y))
+                return QPoint(x, y);
+        }
+    }
+    return centre;
+}
+
+QString describe(const QWidget *widget)
+{
+    if (!widget)
+        return QStringLiteral("nothing");
+    return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                          : widget->objectName();
+}
+
+}  // namespace
+
+StationHarness::StationHarness()
+{
+    if (!dir_.isValid()) {
+        setupError_ = QStringLiteral("cannot make a temporary folder: %1").arg(dir_.errorString());
+        return;
+    }
+    environment_.systemFolder = dir_.path();
+    environment_.instanceLockPath = dir_.filePath(QStringLiteral("station.lock"));
+    environment_.messages = &messages_;
+    environment_.programEnd = &programEnd_;
+
+    QString error;
+    if (!createEmbeddedDatabase(databasePath(), &error)) {
+        setupError_ = QStringLiteral("cannot create the database: %1").arg(error);
+        return;
+    }
+    // The folder's path makes the connection name unique to this harness.
+    connectionName_ = QStringLiteral("station-harness:") + dir_.path();
+    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+    database.setDatabaseName(databasePath());
+    if (!database.open())
+        setupError_ = QStringLiteral("cannot open the database: %1").arg(databasePath());
+}
+
+StationHarness::~StationHarness()
+{
+    stop();
+    if (!connectionName_.isEmpty()) {
+        QSqlDatabase::database(connectionName_, false).close();
+        QSqlDatabase::removeDatabase(connectionName_);
+    }
+}
+
+QString StationHarness::databasePath() const
+{
+    return dir_.filePath(kDatabaseFile);
+}
+
+void StationHarness::setSiteSettings(const SiteSettings &settings)
+{
+    siteSettings_ = settings;
+}
+
+void StationHarness::setNoSiteConfig()
+{
+    siteSettings_.reset();
+}
+
+bool StationHarness::runSql(const QString &text, QString *error)
+{
+    QSqlDatabase database = QSqlDatabase::database(connectionName_, false);
+    return runSqlText(database, text, error);
+}
+
+bool StationHarness::runSqlFile(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return runSql(QString::fromUtf8(file.readAll()), error);
+}
+
+QString StationHarness::queryFirstRow(const QString &select, QString *error)
+{
+    QSqlDatabase database = QSqlDatabase::database(connectionName_, false);
+    return firstRowText(database, select, error);
+}
+
+void StationHarness::setServerClock(const QDateTime &when)
+{
+    clock_ = when;
+    applyClock();
+}
+
+void StationHarness::applyClock()
+{
+    if (station_ && clock_)
+        station_->connector().Connection()->setFixedClock(clock_);
+}
+
+StationHarness::StartResult StationHarness::start(QString *error)
+{
+    auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return StartResult::Failed;
+    };
+    if (!ok())
+        return fail(setupError_);
+    if (startCalled_)
+        return fail(QStringLiteral("the station was started already"));
+    startCalled_ = true;
+
+    QString why;
+    if (siteSettings_) {
+        if (!writeSiteConfig(dir_.path(), *siteSettings_, &why))
+            return fail(why);
+    } else {
+        QFile::remove(siteConfigPath(dir_.path()));
+    }
+
+    station_ = Station::start(environment_);
+    if (!station_) {
+        endedAtStartUp_ = true;
+        return StartResult::EndedAtStartUp;
+    }
+
+    station_->connector().Connection()->setStatementObserver([this](const QString &sql) {
+        sent_.append(sql);
+        if (sink_)
+            sink_(sql);
+    });
+    applyClock();
+
+    Frmfac &window = station_->window();
+    QTimer *timer = window.findChild<QTimer *>(QStringLiteral("Timer1"));
+    if (timer) {
+        timerFreeze_ = std::make_unique<TimerFreeze>();
+        timer->installEventFilter(timerFreeze_.get());
+    }
+
+    station_->show();
+    if (!QTest::qWaitForWindowActive(&window))
+        QApplication::setActiveWindow(&window);
+    settle();
+    // Activation may have armed the timer again; the filter keeps it silent either way.
+    if (timer)
+        timer->stop();
+
+    if (!timer)
+        return fail(QStringLiteral("the window has no Timer1"));
+    if (!window.isActiveWindow())
+        return fail(QStringLiteral("the window did not become active"));
+    return StartResult::Running;
+}
+
+bool StationHarness::ended() const
+{
+    return endedAtStartUp_ || programEnd_.ended();
+}
+
+bool StationHarness::running() const
+{
+    return station_ && !ended();
+}
+
+Frmfac *StationHarness::window() const
+{
+    return station_ ? &station_->window() : nullptr;
+}
+
+QObject *StationHarness::object(const QString &name) const
+{
+    Frmfac *w = window();
+    if (!w)
+        return nullptr;
+    if (w->objectName() == name)
+        return w;
+    return w->findChild<QObject *>(name);
+}
+
+QWidget *StationHarness::control(const QString &name) const
+{
+    return qobject_cast<QWidget *>(object(name));
+}
+
+QString StationHarness::reachable(const QString &name, QWidget **widget) const
+{
+    if (!station_)
+        return QStringLiteral("the station is not running");
+    if (ended())
+        return QStringLiteral("the station has ended");
+    QWidget *w = control(name);
+    if (!w)
+        return QStringLiteral("no control named %1").arg(name);
+    if (!w->isVisible()) {
+        if (w->isHidden())
+            return QStringLiteral("%1 is hidden").arg(name);
+        const QWidget *container = w->parentWidget();
+        while (container && !container->isHidden())
+            container = container->parentWidget();
+        return QStringLiteral("%1 is not visible: its container %2 is hidden").arg(name, describe(container));
+    }
+    if (!w->isEnabled())
+        return QStringLiteral("%1 is disabled").arg(name);
+    *widget = w;
+    return QString();
+}
+
+void StationHarness::settle() const
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+QString StationHarness::click(const QString &name)
+{
+    QWidget *w = nullptr;
+    const QString why = reachable(name, &w);
+    if (!why.isEmpty())
+        return why;
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, uncoveredPoint(w));
+    settle();
+    return QString();
+}
+
+QString StationHarness::doubleClick(const QString &name)
+{
+    QWidget *w = nullptr;
+    const QString why = reachable(name, &w);
+    if (!why.isEmpty())
+        return why;
+    // The sequence a real double click produces: press, release, double click, release.
+    const QPoint at = uncoveredPoint(w);
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, at);
+    settle();
+    return QString();
+}
+
+QString StationHarness::invoke(const QString &name)
+{
+    if (!station_)
+        return QStringLiteral("the station is not running");
+    if (ended())
+        return QStringLiteral("the station has ended");
+    QObject *o = object(name);
+    if (!o)
+        return QStringLiteral("no control named %1").arg(name);
+    if (o->metaObject()->indexOfSignal("clicked()") < 0)
+        return QStringLiteral("%1 has no clicked signal").arg(name);
+    QMetaObject::invokeMethod(o, "clicked", Qt::DirectConnection);
+    settle();
+    return QString();
+}
+
+QString StationHarness::clickCell(const QString &grid, int col, int row)
+{
+    QWidget *w = nullptr;
+    const QString why = reachable(grid, &w);
+    if (!why.isEmpty())
+        return why;
+    auto *g = qobject_cast<WorkerGrid *>(w);
+    if (!g)
+        return QStringLiteral("%1 is not a grid").arg(grid);
+    g->clickCell(col, row);
+    settle();
+    return QString();
+}
+
+QString StationHarness::focusBox(const QString &name)
+{
+    QWidget *w = nullptr;
+    const QString why = reachable(name, &w);
+    if (!why.isEmpty())
+        return why;
+    if (QApplication::focusWidget() != w) {
+        w->setFocus(Qt::MouseFocusReason);
+        settle();
+    }
+    if (QApplication::focusWidget() != w)
+        return QStringLiteral("%1 did not take the focus (%2 has it)").arg(name, describe(QApplication::focusWidget()));
+    return QString();
+}
+
+QString StationHarness::type(const QString &name, const QString &text)
+{
+    const QString why = focusBox(name);
+    if (!why.isEmpty())
+        return why;
+    for (int i = 0; i < text.size(); ++i) {
+        if (ended())
+            return QStringLiteral("the station ended after %1 of the characters").arg(i);
+        QWidget *target = QApplication::focusWidget();
+        if (!target)
+            return QStringLiteral("no control has the focus after %1 of the characters").arg(i);
+        QTest::keyClicks(target, text.mid(i, 1));
+        settle();
+    }
+    return QString();
+}
+
+QString StationHarness::pressKey(const QString &name, int qtKey)
+{
+    const QString why = focusBox(name);
+    if (!why.isEmpty())
+        return why;
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(qtKey));
+    settle();
+    return QString();
+}
+
+QString StationHarness::tick(int count)
+{
+    if (!station_)
+        return QStringLiteral("the station is not running");
+    for (int i = 0; i < count; ++i) {
+        if (ended())
+            return i == 0 ? QStringLiteral("the station has ended") : QString();
+        station_->window().clock().Timer1_Timer();
+        settle();
+    }
+    return QString();
+}
+
+void StationHarness::stop()
+{
+    if (!station_)
+        return;
+    station_->connector().Connection()->setStatementObserver({});
+    station_.reset();
+    timerFreeze_.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle();
+}
