@@ -32,6 +32,30 @@ public:
     }
 };
 
+// Sets an environment variable for as long as it lives, then puts back what was there.
+class ScopedVariable {
+public:
+    ScopedVariable(const char *name, const QString &value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), saved_(qgetenv(name))
+    {
+        qputenv(name_, value.toLocal8Bit());
+    }
+    ~ScopedVariable()
+    {
+        if (had_)
+            qputenv(name_, saved_);
+        else
+            qunsetenv(name_);
+    }
+    ScopedVariable(const ScopedVariable &) = delete;
+    ScopedVariable &operator=(const ScopedVariable &) = delete;
+
+private:
+    const char *name_;
+    bool had_;
+    QByteArray saved_;
+};
+
 // A spot of the widget that none of its children covers, so that the widget itself is hit;
 // the centre when every spot is covered.
 QPoint uncoveredPoint(const QWidget *widget)
@@ -163,7 +187,14 @@ StationHarness::StartResult StationHarness::start(QString *error)
         QFile::remove(siteConfigPath(dir_.path()));
     }
 
-    station_ = Station::start(environment_);
+    {
+        // The start-up registers the data source for the mill's other programs; under test that
+        // lands in the throw-away folder, never in the machine's ODBC and FreeTDS files.
+        // (unixODBC keeps the first folder it is told for the rest of the process.)
+        const ScopedVariable odbc("ODBCSYSINI", dir_.path());
+        const ScopedVariable freetds("FREETDSCONF", dir_.filePath(QStringLiteral("freetds.conf")));
+        station_ = Station::start(environment_);
+    }
     if (!station_) {
         endedAtStartUp_ = true;
         return StartResult::EndedAtStartUp;
