@@ -32,19 +32,18 @@ public:
     }
 };
 
-// Sets an environment variable for as long as it lives, then puts back what was there.
+// Points an environment variable at a folder of the harness for as long as it lives, unless the
+// test has pointed it somewhere itself; then puts back what was there.
 class ScopedVariable {
 public:
-    ScopedVariable(const char *name, const QString &value)
-        : name_(name), had_(qEnvironmentVariableIsSet(name)), saved_(qgetenv(name))
+    ScopedVariable(const char *name, const QString &value) : name_(name), set_(!qEnvironmentVariableIsSet(name))
     {
-        qputenv(name_, value.toLocal8Bit());
+        if (set_)
+            qputenv(name_, value.toLocal8Bit());
     }
     ~ScopedVariable()
     {
-        if (had_)
-            qputenv(name_, saved_);
-        else
+        if (set_)
             qunsetenv(name_);
     }
     ScopedVariable(const ScopedVariable &) = delete;
@@ -52,8 +51,7 @@ public:
 
 private:
     const char *name_;
-    bool had_;
-    QByteArray saved_;
+    bool set_;
 };
 
 // A spot of the widget that none of its children covers, so that the widget itself is hit;
@@ -189,8 +187,10 @@ StationHarness::StartResult StationHarness::start(QString *error)
 
     {
         // The start-up registers the data source for the mill's other programs; under test that
-        // lands in the throw-away folder, never in the machine's ODBC and FreeTDS files.
-        // (unixODBC keeps the first folder it is told for the rest of the process.)
+        // lands in the throw-away folder, never in the machine's ODBC and FreeTDS files, unless
+        // the test chose ODBCSYSINI / FREETDSCONF itself. unixODBC keeps the first folder it is
+        // told for the rest of the process, so a test that reads the registration back sets
+        // ODBCSYSINI before the first station of its process starts.
         const ScopedVariable odbc("ODBCSYSINI", dir_.path());
         const ScopedVariable freetds("FREETDSCONF", dir_.filePath(QStringLiteral("freetds.conf")));
         station_ = Station::start(environment_);
