@@ -119,6 +119,5 @@ void Station::show()
     } else {
         w.show();
     }
-    w.raise();
     w.activateWindow();
 }
