@@ -16,6 +16,7 @@
 #include <QSqlDatabase>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -54,21 +55,46 @@ private:
     bool set_;
 };
 
-// A spot of the widget that none of its children covers, so that the widget itself is hit;
-// the centre when every spot is covered.
-QPoint uncoveredPoint(const QWidget *widget)
+bool isSelfOrInside(const QWidget *widget, const QWidget *hit)
+{
+    return hit && (hit == widget || widget->isAncestorOf(hit));
+}
+
+// The control that a touch at this spot of the widget reaches on the screen.
+const QWidget *hitAt(const QWidget *widget, QPoint spot)
+{
+    const QWidget *window = widget->window();
+    const QPoint inWindow = widget->mapTo(window, spot);
+    const QWidget *hit = window->childAt(inWindow);
+    return hit ? hit : window;
+}
+
+// Where to click: a spot where the widget itself is on top (so that a panel gets the click and
+// not one of its children), else one where a control inside it is; the centre first. Null when
+// other controls cover all of it, with *cover the one over its centre.
+std::optional<QPoint> clickSpot(const QWidget *widget, const QWidget **cover)
 {
     const QPoint centre = widget->rect().center();
-    if (!widget->childAt(centre))
+    const QWidget *atCentre = hitAt(widget, centre);
+    if (atCentre == widget)
         return centre;
-    const int step = 4;
-    for (int y = step / 2; y < widget->height(); y += step) {
-        for (int x = step / 2; x < widget->width(); x += step) {
-            if (!widget->childAt(x, y))
+    const int stepX = std::max(2, widget->width() / 40);
+    const int stepY = std::max(2, widget->height() / 40);
+    std::optional<QPoint> inside;
+    if (isSelfOrInside(widget, atCentre))
+        inside = centre;
+    for (int y = stepY / 2; y < widget->height(); y += stepY) {
+        for (int x = stepX / 2; x < widget->width(); x += stepX) {
+            const QWidget *hit = hitAt(widget, QPoint(x, y));
+            if (hit == widget)
                 return QPoint(x, y);
+            if (!inside && isSelfOrInside(widget, hit))
+                inside = QPoint(x, y);
         }
     }
-    return centre;
+    if (!inside)
+        *cover = atCentre;
+    return inside;
 }
 
 QString describe(const QWidget *widget)
@@ -77,6 +103,18 @@ QString describe(const QWidget *widget)
         return QStringLiteral("nothing");
     return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
                                           : widget->objectName();
+}
+
+// The covering control named by the branch of the window it belongs to, as "SP2 (TXTPW)": the
+// branch is the widget beside one of the covered control's containers.
+QString describeCover(const QWidget *covered, const QWidget *cover)
+{
+    const QWidget *branch = cover;
+    while (branch && branch->parentWidget() && !branch->parentWidget()->isAncestorOf(covered))
+        branch = branch->parentWidget();
+    if (!branch || branch == cover)
+        return describe(cover);
+    return QStringLiteral("%1 (%2)").arg(describe(branch), describe(cover));
 }
 
 }  // namespace
@@ -294,7 +332,11 @@ QString StationHarness::click(const QString &name)
     const QString why = reachable(name, &w);
     if (!why.isEmpty())
         return why;
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, uncoveredPoint(w));
+    const QWidget *cover = nullptr;
+    const std::optional<QPoint> at = clickSpot(w, &cover);
+    if (!at)
+        return QStringLiteral("%1 is covered by %2").arg(name, describeCover(w, cover));
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, *at);
     settle();
     return QString();
 }
@@ -305,8 +347,12 @@ QString StationHarness::doubleClick(const QString &name)
     const QString why = reachable(name, &w);
     if (!why.isEmpty())
         return why;
+    const QWidget *cover = nullptr;
+    const std::optional<QPoint> spot = clickSpot(w, &cover);
+    if (!spot)
+        return QStringLiteral("%1 is covered by %2").arg(name, describeCover(w, cover));
     // The sequence a real double click produces: press, release, double click, release.
-    const QPoint at = uncoveredPoint(w);
+    const QPoint at = *spot;
     QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, at);

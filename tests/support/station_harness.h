@@ -77,8 +77,9 @@ public:
     T *control(const QString &name) const { return qobject_cast<T *>(object(name)); }
 
     // Driving the window as a user would. Each returns "" or why the action could not be done.
-    // click / doubleClick: a real mouse click on a visible, enabled control (on a spot that no
-    // child covers, so a panel gets the click itself); the focus moves as on the screen.
+    // click / doubleClick: a real mouse click on a visible, enabled control, on a spot where it is
+    // on top (a panel gets the click itself where no child covers it); refused when other
+    // controls cover it all, as on the screen. The focus moves as on the screen.
     QString click(const QString &name);
     QString doubleClick(const QString &name);
     // Emits the control's clicked signal, as code does for controls nobody can click.

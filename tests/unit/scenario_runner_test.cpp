@@ -31,6 +31,7 @@ private slots:
     void passingScenarioExitsZero();
     void failingScenarioExitsNonZeroAndSaysWhere();
     void scenarioGoesOnAfterAFailedStep();
+    void clickReachesOnlyWhatIsOnTop();
 };
 
 void ScenarioRunnerTest::readsLines_data()
@@ -228,6 +229,23 @@ void ScenarioRunnerTest::scenarioGoesOnAfterAFailedStep()
     QVERIFY2(output.contains(QStringLiteral(":2: click BTN_S(1): the station is not started")), qPrintable(output));
     QVERIFY2(!output.contains(QStringLiteral(":3:")) && !output.contains(QStringLiteral(":4:")), qPrintable(output));
     QVERIFY2(output.contains(QStringLiteral(":5: answer Maybe")), qPrintable(output));
+}
+
+void ScenarioRunnerTest::clickReachesOnlyWhatIsOnTop()
+{
+    // The exit-code panel opens over the home panel at the same place: the home picture can no
+    // longer be touched, while the box on the panel in front can.
+    QString output;
+    const int code = runScenario(QStringLiteral("start\n"
+                                                "dblclick LBL\n"
+                                                "expect visible SP2\n"
+                                                "click Picture2\n"
+                                                "click TXTPW\n"
+                                                "expect focus TXTPW\n"),
+                                 &output);
+    QVERIFY2(code != 0 && code != -1, qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral(":4: click Picture2: Picture2 is covered by SP2")), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("(1 step(s))")), qPrintable(output));
 }
 
 QTEST_MAIN(ScenarioRunnerTest)
