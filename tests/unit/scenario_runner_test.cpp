@@ -1,6 +1,12 @@
 #include "support/message_recorder.h"
 #include "support/scenario_line.h"
 #include "support/sql_script.h"
+#include "support/station_harness.h"
+
+#include "app/station.h"
+#include "config/site_config.h"
+#include "db/db_connector.h"
+#include "db/server_time.h"
 
 #include <QDir>
 #include <QProcess>
@@ -27,6 +33,10 @@ private slots:
 
     void splitsSqlStatements_data();
     void splitsSqlStatements();
+
+    void writesSiteConfigurationsThatReadBack_data();
+    void writesSiteConfigurationsThatReadBack();
+    void harnessSeesStatementsAndSetsTheServerClock();
 
     void passingScenarioExitsZero();
     void failingScenarioExitsNonZeroAndSaysWhere();
@@ -160,6 +170,53 @@ void ScenarioRunnerTest::splitsSqlStatements()
     QFETCH(QString, text);
     QFETCH(QStringList, statements);
     QCOMPARE(splitSqlStatements(text), statements);
+}
+
+void ScenarioRunnerTest::writesSiteConfigurationsThatReadBack_data()
+{
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<bool>("fits");
+
+    QTest::newRow("embedded default") << QStringList{"sqlite", "", "", "station.db"} << true;
+    QTest::newRow("server with port and comma") << QStringList{"10.20.30.40,1433", "sa", "p@ss w0rd", "MILL"} << true;
+    QTest::newRow("thirty characters") << QStringList{QString(30, u'x'), QString(30, u'y'), "", "db"} << true;
+    QTest::newRow("thirty-one characters") << QStringList{"s", QString(31, u'u'), "", "db"} << false;
+    QTest::newRow("not printable ASCII") << QStringList{"서버", "", "", "db"} << false;
+}
+
+void ScenarioRunnerTest::writesSiteConfigurationsThatReadBack()
+{
+    QFETCH(QStringList, values);
+    QFETCH(bool, fits);
+    QTemporaryDir dir;
+    QString error;
+    const bool written = writeSiteConfig(dir.path(), SiteSettings{values[0], values[1], values[2], values[3]}, &error);
+    QVERIFY2(written == fits, qPrintable(error));
+    if (!fits)
+        return;
+    for (int n = 1; n <= 4; ++n)
+        QCOMPARE(ReadSiteConfigField(dir.path(), n).value, values[n - 1]);
+}
+
+void ScenarioRunnerTest::harnessSeesStatementsAndSetsTheServerClock()
+{
+    StationHarness h;
+    QVERIFY2(h.ok(), qPrintable(h.setupError()));
+    // Given before the start, the clock waits for the station's connection.
+    h.setServerClock(QDateTime(QDate(2026, 3, 2), QTime(10, 15, 0)));
+    QStringList sunk;
+    h.setStatementSink([&sunk](const QString &sql) { sunk << sql; });
+    QString error;
+    QCOMPARE(h.start(&error), StationHarness::StartResult::Running);
+
+    const QString now = GetServerTime(&h.station()->connector(), h.messages(), h.programEnd());
+    QVERIFY2(now.startsWith(QStringLiteral("2026-03-02 10:15:00")), qPrintable(now));
+    QCOMPARE(h.sentStatements(), QStringList{QStringLiteral(" SELECT GETDATE() ")});
+    QCOMPARE(sunk, h.sentStatements());
+
+    // The harness's own connection is not the station's: what it runs is not recorded.
+    QCOMPARE(h.queryFirstRow(QStringLiteral("SELECT COUNT(*) FROM MK_CHECK")), QStringLiteral("0"));
+    QCOMPARE(h.sentStatements().size(), 1);
 }
 
 int ScenarioRunnerTest::runScenario(const QString &text, QString *output, const QStringList &extraArgs)
