@@ -1,0 +1,146 @@
+#include "config/freetds_server_entry.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringList>
+
+#include <optional>
+
+namespace {
+
+// The characters C's isspace() accepts, which FreeTDS uses when it reads the file.
+bool isConfSpace(QChar ch)
+{
+    return ch == u' ' || ch == u'\t' || ch == u'\n' || ch == u'\v' || ch == u'\f' || ch == u'\r';
+}
+
+QString withoutLeadingSpace(const QString &line)
+{
+    qsizetype i = 0;
+    while (i < line.size() && isConfSpace(line[i]))
+        ++i;
+    return line.mid(i);
+}
+
+bool isComment(const QString &stripped)
+{
+    return stripped.startsWith(u';') || stripped.startsWith(u'#');
+}
+
+// A line FreeTDS takes as a setting (or a section header): not blank, not a comment.
+bool isSettingLine(const QString &line)
+{
+    const QString stripped = withoutLeadingSpace(line);
+    return !stripped.isEmpty() && !isComment(stripped);
+}
+
+// The section name FreeTDS reads from a header line: the text before any "=", runs of blanks
+// made one, from after "[" up to "]".
+std::optional<QString> sectionName(const QString &line)
+{
+    const QString stripped = withoutLeadingSpace(line);
+    if (!stripped.startsWith(u'['))
+        return std::nullopt;
+    QString option;
+    QChar previous;
+    for (const QChar ch : stripped) {
+        if (ch == u'=')
+            break;
+        if (!isConfSpace(ch)) {
+            if (isConfSpace(previous))
+                option.append(u' ');
+            option.append(ch);
+        }
+        previous = ch;
+    }
+    const qsizetype close = option.indexOf(u']');
+    return option.mid(1, close < 0 ? -1 : close - 1);
+}
+
+QStringList entryLines(const FreeTdsServerEntry &entry, const QString &lineEndRest)
+{
+    return {
+        u'[' + entry.name + u']' + lineEndRest,
+        QStringLiteral("\thost = ") + entry.host + lineEndRest,
+        QStringLiteral("\tport = ") + QString::number(entry.port) + lineEndRest,
+        QStringLiteral("\ttds version = ") + entry.tdsVersion + lineEndRest,
+    };
+}
+
+}  // namespace
+
+QString FreeTdsConfPath()
+{
+    const QString fromEnvironment = qEnvironmentVariable("FREETDSCONF");
+    return fromEnvironment.isEmpty() ? QStringLiteral("/etc/freetds/freetds.conf") : fromEnvironment;
+}
+
+bool IsWritableFreeTdsServerName(const QString &name)
+{
+    if (name.isEmpty() || name.compare(QStringLiteral("global"), Qt::CaseInsensitive) == 0)
+        return false;
+    for (const QChar ch : name) {
+        const bool printable = ch.unicode() > 32 && ch.unicode() < 127;
+        if (!printable || QStringLiteral("[]=;#").contains(ch))
+            return false;
+    }
+    return true;
+}
+
+QByteArray WithFreeTdsServerEntry(const QByteArray &conf, const FreeTdsServerEntry &entry)
+{
+    const QString text = QString::fromLatin1(conf);
+    // Lines are split at LF; a file written with CR LF keeps its CR on every line, ours too.
+    const QString lineEndRest = text.contains(QStringLiteral("\r\n")) ? QStringLiteral("\r") : QString();
+    QStringList lines = text.split(u'\n');
+    if (lines.last().isEmpty())
+        lines.removeLast();
+
+    QStringList out;
+    bool inEntry = false;
+    bool written = false;
+    for (const QString &line : lines) {
+        if (const auto name = sectionName(line)) {
+            inEntry = name->compare(entry.name, Qt::CaseInsensitive) == 0;
+            if (inEntry && !written) {
+                out << entryLines(entry, lineEndRest);
+                written = true;
+            }
+            if (!inEntry)
+                out << line;
+            continue;
+        }
+        if (inEntry && isSettingLine(line))
+            continue;
+        out << line;
+    }
+    if (!written) {
+        if (!out.isEmpty() && !withoutLeadingSpace(out.last()).isEmpty())
+            out << lineEndRest;
+        out << entryLines(entry, lineEndRest);
+    }
+    return (out.join(u'\n') + u'\n').toLatin1();
+}
+
+bool WriteFreeTdsServerEntry(const QString &confPath, const FreeTdsServerEntry &entry)
+{
+    QFile current(confPath);
+    QByteArray conf;
+    const bool exists = current.exists();
+    if (exists) {
+        // A file we cannot read must not be replaced by one holding only our entry.
+        if (!current.open(QIODevice::ReadOnly))
+            return false;
+        conf = current.readAll();
+        if (current.error() != QFileDevice::NoError)
+            return false;
+        current.close();
+    }
+    const QByteArray updated = WithFreeTdsServerEntry(conf, entry);
+    if (exists && updated == conf)
+        return true;
+    QSaveFile file(confPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(updated) != updated.size())
+        return false;
+    return file.commit();
+}

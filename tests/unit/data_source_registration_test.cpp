@@ -1,0 +1,255 @@
+#include "config/data_source_registration.h"
+#include "config/site_config.h"
+#include "config/tds_driver_library.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <odbcinst.h>
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(content), content.size());
+}
+
+// The non-blank lines of an ini section, "key = value" written as "key=value".
+QStringList sectionLines(const QByteArray &ini, const QString &section)
+{
+    QStringList lines;
+    bool inSection = false;
+    for (const QString &raw : QString::fromLatin1(ini).split(u'\n')) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(u'[')) {
+            inSection = line == u'[' + section + u']';
+            continue;
+        }
+        if (inSection && !line.isEmpty()) {
+            const qsizetype equals = line.indexOf(u'=');
+            lines << (equals < 0 ? line : line.left(equals).trimmed() + u'=' + line.mid(equals + 1).trimmed());
+        }
+    }
+    return lines;
+}
+
+const QString kPassword = QStringLiteral("Secr3tPw");
+
+}  // namespace
+
+// unixODBC settles on its system folder at its first call in a process and keeps it, so one
+// ODBCSYSINI folder serves the whole test; every test starts with it emptied.
+class DataSourceRegistrationTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir odbcFolder_;
+    QTemporaryDir folder_;
+
+    QString odbcIni() const { return odbcFolder_.filePath(QStringLiteral("odbc.ini")); }
+    QString freeTdsConf() const { return folder_.filePath(QStringLiteral("freetds.conf")); }
+    QString systemFolder() const { return folder_.filePath(QStringLiteral("etc")); }
+
+    void writeSiteFile(const QString &server, const QString &user, const QString &database)
+    {
+        QString plain = QStringLiteral("X");
+        for (const QString &value : {server, user, kPassword, database})
+            plain += value.leftJustified(kSiteValueWidth, u' ');
+        writeFile(siteConfigPath(systemFolder()), EncodeSiteText(plain).toLatin1() + "\r\n");
+    }
+
+    void emptyFolder(const QString &path)
+    {
+        QDir dir(path);
+        QVERIFY(dir.removeRecursively());
+        QVERIFY(QDir().mkpath(path));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(odbcFolder_.isValid() && folder_.isValid());
+        qputenv("ODBCSYSINI", QFile::encodeName(odbcFolder_.path()));
+        qputenv("FREETDSCONF", QFile::encodeName(freeTdsConf()));
+    }
+
+    void init()
+    {
+        emptyFolder(odbcFolder_.path());
+        emptyFolder(folder_.path());
+        QVERIFY(QDir().mkpath(systemFolder()));
+        qputenv("FREETDSCONF", QFile::encodeName(freeTdsConf()));
+    }
+
+    void entriesAreWritten_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("database");
+        QTest::newRow("host name") << "MILLDB" << "inspector" << "KNIT";
+        QTest::newRow("address") << "10.1.2.3" << "sa" << "KNIT_2024";
+        QTest::newRow("empty fields") << "" << "" << "";
+    }
+    void entriesAreWritten()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, user);
+        QFETCH(QString, database);
+        writeSiteFile(server, user, database);
+
+        RegisterDataSource(systemFolder());
+
+        const QByteArray ini = readFile(odbcIni());
+        QCOMPARE(sectionLines(ini, QStringLiteral("AGFDXQ_QQDU")),
+                 QStringList({"Database=" + database, "Description=DSN for DERURI Report",
+                              "Driver=" + FindTdsDriverLibrary(), "LastUser=" + user, "Server=" + server}));
+        QCOMPARE(sectionLines(ini, QStringLiteral("ODBC Data Sources")), QStringList{"AGFDXQ_QQDU=SQL Server"});
+
+        if (server.isEmpty()) {
+            QVERIFY(!QFile::exists(freeTdsConf()));
+        } else {
+            QCOMPARE(sectionLines(readFile(freeTdsConf()), server),
+                     QStringList({"host=" + server, "port=14580", "tds version=7.0"}));
+        }
+    }
+
+    void driverManagerListsTheDataSource()
+    {
+        writeSiteFile(QStringLiteral("10.1.2.3"), QStringLiteral("sa"), QStringLiteral("KNIT"));
+        RegisterDataSource(systemFolder());
+
+        QProcess odbcinst;
+        odbcinst.start(QStringLiteral("odbcinst"), {"-q", "-s"});
+        QVERIFY(odbcinst.waitForFinished(60000));
+        QCOMPARE(odbcinst.exitCode(), 0);
+        QVERIFY(QString::fromLocal8Bit(odbcinst.readAllStandardOutput()).split(u'\n').contains("[AGFDXQ_QQDU]"));
+
+        odbcinst.start(QStringLiteral("odbcinst"), {"-q", "-s", "-n", "AGFDXQ_QQDU"});
+        QVERIFY(odbcinst.waitForFinished(60000));
+        const QString details = QString::fromLocal8Bit(odbcinst.readAllStandardOutput());
+        QVERIFY2(details.contains(QStringLiteral("Server=10.1.2.3")), qPrintable(details));
+    }
+
+    void secondRunLeavesTheSameFiles()
+    {
+        writeFile(freeTdsConf(), "# mill servers\n[global]\n\ttds version = auto\n\n[MILLDB]\n\thost = old\n\tport = 1433\n"
+                                 "\n# reports\n[reports]\n\thost = rep.example\n\tport = 1433\n");
+        writeFile(odbcIni(), "[Other]\nDriver=FreeTDS\nServer=other\n");
+        writeSiteFile(QStringLiteral("milldb"), QStringLiteral("sa"), QStringLiteral("KNIT"));
+
+        RegisterDataSource(systemFolder());
+        const QByteArray ini = readFile(odbcIni());
+        const QByteArray conf = readFile(freeTdsConf());
+        QCOMPARE(conf, QByteArray("# mill servers\n[global]\n\ttds version = auto\n\n[milldb]\n\thost = milldb\n"
+                                  "\tport = 14580\n\ttds version = 7.0\n\n# reports\n[reports]\n\thost = rep.example\n"
+                                  "\tport = 1433\n"));
+        QCOMPARE(sectionLines(ini, QStringLiteral("Other")), QStringList({"Driver=FreeTDS", "Server=other"}));
+
+        RegisterDataSource(systemFolder());
+        QCOMPARE(readFile(odbcIni()), ini);
+        QCOMPARE(readFile(freeTdsConf()), conf);
+    }
+
+    void passwordIsWrittenNowhere()
+    {
+        writeSiteFile(QStringLiteral("MILLDB"), QStringLiteral("sa"), QStringLiteral("KNIT"));
+        RegisterDataSource(systemFolder());
+        QVERIFY(QFile::exists(odbcIni()) && QFile::exists(freeTdsConf()));
+        for (const QString &root : {odbcFolder_.path(), folder_.path()}) {
+            QDirIterator files(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (files.hasNext()) {
+                const QString path = files.next();
+                QVERIFY2(!readFile(path).contains(kPassword.toLatin1()), qPrintable(path));
+            }
+        }
+    }
+
+    void unwritablePlacesAreSkipped_data()
+    {
+        QTest::addColumn<bool>("odbcBroken");
+        QTest::addColumn<QString>("freeTdsPath");
+        QTest::newRow("odbc.ini is a folder") << true << "freetds.conf";
+        QTest::newRow("freetds.conf under a plain file") << false << "plain/freetds.conf";
+        QTest::newRow("freetds.conf is a folder") << false << "conf-folder";
+        QTest::newRow("both") << true << "missing/freetds.conf";
+    }
+    void unwritablePlacesAreSkipped()
+    {
+        QFETCH(bool, odbcBroken);
+        QFETCH(QString, freeTdsPath);
+        writeSiteFile(QStringLiteral("MILLDB"), QStringLiteral("sa"), QStringLiteral("KNIT"));
+        writeFile(folder_.filePath(QStringLiteral("plain")), "x");
+        QVERIFY(QDir(folder_.path()).mkdir(QStringLiteral("conf-folder")));
+        if (odbcBroken)
+            QVERIFY(QDir(odbcFolder_.path()).mkdir(QStringLiteral("odbc.ini")));
+        const QString conf = folder_.filePath(freeTdsPath);
+        qputenv("FREETDSCONF", QFile::encodeName(conf));
+
+        RegisterDataSource(systemFolder());
+
+        // Whatever could be written, was; the rest stayed as it was.
+        QCOMPARE(QFileInfo(odbcIni()).isDir(), odbcBroken);
+        if (!odbcBroken)
+            QVERIFY(!readFile(odbcIni()).isEmpty());
+        QCOMPARE(readFile(folder_.filePath(QStringLiteral("plain"))), QByteArray("x"));
+        QVERIFY(QFileInfo(folder_.filePath(QStringLiteral("conf-folder"))).isDir());
+        if (freeTdsPath == QStringLiteral("freetds.conf"))
+            QVERIFY(readFile(conf).contains("[MILLDB]"));
+    }
+
+    void missingSiteFileWritesNothing()
+    {
+        RegisterDataSource(systemFolder());
+        QVERIFY(readFile(odbcIni()).isEmpty());
+        QVERIFY(!QFile::exists(freeTdsConf()));
+    }
+
+    void installerConfigModeIsRestored()
+    {
+        writeSiteFile(QStringLiteral("MILLDB"), QStringLiteral("sa"), QStringLiteral("KNIT"));
+        QVERIFY(SQLSetConfigMode(ODBC_USER_DSN));
+        RegisterDataSource(systemFolder());
+        UWORD mode = ODBC_BOTH_DSN;
+        QVERIFY(SQLGetConfigMode(&mode));
+        SQLSetConfigMode(ODBC_BOTH_DSN);
+        QCOMPARE(mode, UWORD(ODBC_USER_DSN));
+        QVERIFY(!readFile(odbcIni()).isEmpty());
+    }
+
+    void driverLibraryIsFoundAmongTheCandidates_data()
+    {
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("first present wins") << QStringList{"b", "c"} << "b";
+        QTest::newRow("later candidate") << QStringList{"c"} << "c";
+        QTest::newRow("none present") << QStringList() << "/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so";
+    }
+    void driverLibraryIsFoundAmongTheCandidates()
+    {
+        QFETCH(QStringList, present);
+        QFETCH(QString, expected);
+        for (const QString &name : present)
+            writeFile(folder_.filePath(name), "");
+        QVERIFY(QDir(folder_.path()).mkdir(QStringLiteral("a")));  // a folder is no library
+        QStringList candidates;
+        for (const char *name : {"a", "b", "c"})
+            candidates << folder_.filePath(QString::fromLatin1(name));
+        const QString found = FindTdsDriverLibrary(candidates);
+        QCOMPARE(found, expected.startsWith(u'/') ? expected : folder_.filePath(expected));
+    }
+};
+
+QTEST_GUILESS_MAIN(DataSourceRegistrationTest)
+#include "data_source_registration_test.moc"

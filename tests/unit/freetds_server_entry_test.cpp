@@ -1,0 +1,144 @@
+#include "config/freetds_server_entry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const FreeTdsServerEntry kMillDb{QStringLiteral("MillDb"), QStringLiteral("MillDb"), 14580,
+                                 QStringLiteral("7.0")};
+
+const QByteArray kMillDbSection = "[MillDb]\n\thost = MillDb\n\tport = 14580\n\ttds version = 7.0\n";
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class FreeTdsServerEntryTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void entryReplacesOrJoinsTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("conf");
+        QTest::addColumn<QByteArray>("expected");
+
+        QTest::newRow("empty file") << QByteArray() << kMillDbSection;
+        QTest::newRow("appended after a blank line, other entries kept")
+            << QByteArray("[global]\n\ttds version = auto\n# servers follow\n[other]\n\thost = x")
+            << QByteArray("[global]\n\ttds version = auto\n# servers follow\n[other]\n\thost = x\n\n")
+                   + kMillDbSection;
+        QTest::newRow("existing blank line not doubled")
+            << QByteArray("[other]\n\thost = x\n\n") << QByteArray("[other]\n\thost = x\n\n") + kMillDbSection;
+        QTest::newRow("replaced in place, whatever its case")
+            << QByteArray("; head\n[MILLDB]\n\thost = old.example\n\tport = 1433\n\n# next one\n[other]\n\thost = x\n")
+            << QByteArray("; head\n") + kMillDbSection + "\n# next one\n[other]\n\thost = x\n";
+        QTest::newRow("comments inside the old entry kept, settings dropped")
+            << QByteArray("[milldb]\n\t; the old port\n\tport = 1433\n   # note\n\tclient charset = UTF-8\n")
+            << kMillDbSection + "\t; the old port\n   # note\n";
+        QTest::newRow("header with blanks and a trailing comment")
+            << QByteArray("  [MillDB]   ; the mill\n\tport = 1433\n")
+            << kMillDbSection;
+        QTest::newRow("later entry of the same name dropped, its comment kept")
+            << QByteArray("[milldb]\n\tport = 1\n[x]\n\thost = x\n# second\n[MILLDB]\n\tport = 2\n")
+            << kMillDbSection + "[x]\n\thost = x\n# second\n";
+        QTest::newRow("names that only begin alike are other entries")
+            << QByteArray("[MillDb2]\n\thost = y\n[Mill]\n\thost = z\n")
+            << QByteArray("[MillDb2]\n\thost = y\n[Mill]\n\thost = z\n\n") + kMillDbSection;
+        QTest::newRow("commented-out header is no entry")
+            << QByteArray("#[MillDb]\n") << QByteArray("#[MillDb]\n\n") + kMillDbSection;
+        QTest::newRow("CR LF file stays CR LF")
+            << QByteArray("[global]\r\n\tport = 1433\r\n")
+            << QByteArray("[global]\r\n\tport = 1433\r\n\r\n[MillDb]\r\n\thost = MillDb\r\n\tport = 14580\r\n"
+                          "\ttds version = 7.0\r\n");
+    }
+    void entryReplacesOrJoinsTheFile()
+    {
+        QFETCH(QByteArray, conf);
+        QFETCH(QByteArray, expected);
+        const QByteArray once = WithFreeTdsServerEntry(conf, kMillDb);
+        QCOMPARE(once, expected);
+        QCOMPARE(WithFreeTdsServerEntry(once, kMillDb), once);
+    }
+
+    void namesFreeTdsReadsBackAreWritable_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("host name") << "MILL-DB01" << true;
+        QTest::newRow("address") << "192.168.10.5" << true;
+        QTest::newRow("named instance") << "MILLDB\\QC" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("global") << "Global" << false;
+        QTest::newRow("closing bracket") << "a]b" << false;
+        QTest::newRow("opening bracket") << "a[b" << false;
+        QTest::newRow("equals sign") << "a=b" << false;
+        QTest::newRow("semicolon") << "a;b" << false;
+        QTest::newRow("hash") << "a#b" << false;
+        QTest::newRow("blank") << "a b" << false;
+    }
+    void namesFreeTdsReadsBackAreWritable()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, writable);
+        QCOMPARE(IsWritableFreeTdsServerName(name), writable);
+    }
+
+    void fileIsCreatedOrUpdated()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("freetds.conf"));
+        QVERIFY(WriteFreeTdsServerEntry(path, kMillDb));
+        QCOMPARE(readFile(path), kMillDbSection);
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[milldb]\n\tport = 1433\n[other]\n\thost = x\n");
+        file.close();
+        QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QVERIFY(WriteFreeTdsServerEntry(path, kMillDb));
+        QCOMPARE(readFile(path), kMillDbSection + "[other]\n\thost = x\n");
+        const auto ownerGroupOther = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+            | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+            | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QCOMPARE(QFile::permissions(path) & ownerGroupOther, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        // Nothing but the file itself is left in its folder.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"freetds.conf"});
+    }
+
+    void unusableFileIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("relativePath");
+        QTest::addColumn<bool>("makeFolder");
+        QTest::newRow("folder missing") << "missing/freetds.conf" << false;
+        QTest::newRow("under a plain file") << "plain/freetds.conf" << false;
+        QTest::newRow("a folder in its place") << "freetds.conf" << true;
+    }
+    void unusableFileIsLeftAlone()
+    {
+        QFETCH(QString, relativePath);
+        QFETCH(bool, makeFolder);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile plain(dir.filePath(QStringLiteral("plain")));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        if (makeFolder)
+            QVERIFY(QDir(dir.path()).mkdir(relativePath));
+
+        QVERIFY(!WriteFreeTdsServerEntry(dir.filePath(relativePath), kMillDb));
+        QCOMPARE(QFileInfo(dir.filePath(relativePath)).isDir(), makeFolder);
+        QCOMPARE(QFileInfo(plain.fileName()).size(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(FreeTdsServerEntryTest)
+#include "freetds_server_entry_test.moc"

@@ -1,0 +1,128 @@
+#include "write_command.h"
+#include "site_values.h"
+
+#include "config/site_config.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Why the station could not get this value back from any file, or "" when it can.
+QString refusal(const QString &name, const QString &value)
+{
+    if (value.size() > kSiteValueWidth)
+        return QStringLiteral("the %1 is longer than %2 characters").arg(name).arg(kSiteValueWidth);
+    for (const QChar ch : value) {
+        if (ch.unicode() < 32 || ch.unicode() > 126)
+            return QStringLiteral("the %1 holds a character outside printable ASCII (codes 32 to 126)")
+                .arg(name);
+    }
+    if (value.startsWith(u' ') || value.endsWith(u' '))
+        return QStringLiteral("the %1 begins or ends with a blank, which the station drops").arg(name);
+    return {};
+}
+
+// At either end of the stored line a blank would be trimmed away, a comma would end a field
+// and a double quote would open a quoted one.
+bool isSafeAtLineEnd(QChar stored)
+{
+    return stored != u' ' && stored != u',' && stored != u'"';
+}
+
+// The scrambled character at a position depends only on the position and the plain character
+// there, so a free position (field 0, the filler) can be given a plain character whose
+// scrambled form is safe. Of 26 letters at most three can be unsafe.
+void chooseFreeCharacter(QString &plain, qsizetype position)
+{
+    for (char16_t letter = u'A'; letter <= u'Z'; ++letter) {
+        plain[position] = QChar(letter);
+        if (isSafeAtLineEnd(EncodeSiteText(plain).at(position)))
+            return;
+    }
+}
+
+QString storedText(const QStringList &values)
+{
+    QString plain(1, u'A');  // field 0, unused by the station
+    for (const QString &value : values)
+        plain += value.leftJustified(kSiteValueWidth, u' ');
+    plain += u'A';  // filler after the last field, so that the line cannot end in a blank
+    chooseFreeCharacter(plain, 0);
+    chooseFreeCharacter(plain, plain.size() - 1);
+    return EncodeSiteText(plain);
+}
+
+// The first value the station would read back differently from the file at path, or "".
+QString firstAlteredValue(const QString &path, const QStringList &values)
+{
+    for (int field = 1; field <= kSiteLastField; ++field) {
+        const SiteField read = ReadSiteConfigFileField(path, field);
+        if (!read.ok || read.value != values.at(field - 1))
+            return kSiteValueNames.at(field - 1);
+    }
+    return {};
+}
+
+QFileDevice::Permissions permissionsFor(const QFileInfo &target)
+{
+    if (target.exists())
+        return target.permissions();
+    // The station usually runs as another user than the installer, and must be able to read it.
+    return QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+        | QFileDevice::ReadOther;
+}
+
+}  // namespace
+
+int RunWriteCommand(const QString &filePath, const QStringList &values, QTextStream &out,
+                    QTextStream &err)
+{
+    for (int i = 0; i < values.size(); ++i) {
+        const QString reason = refusal(kSiteValueNames.at(i), values.at(i));
+        if (!reason.isEmpty()) {
+            err << "station-config: cannot store the values: " << reason << "; nothing was written"
+                << Qt::endl;
+            return 1;
+        }
+    }
+
+    // The new content is checked in a file of its own beside the target, then renamed over
+    // it, so a refused or failed write leaves the target as it was.
+    const QFileInfo target(filePath);
+    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.station-config-XXXXXX"));
+    const QByteArray content = (storedText(values) + QStringLiteral("\r\n")).toLatin1();
+    if (!temp.open() || temp.write(content) != content.size() || !temp.flush()) {
+        err << "station-config: cannot write in " << target.absolutePath() << ": "
+            << temp.errorString() << Qt::endl;
+        return 1;
+    }
+    temp.close();
+
+    const QString altered = firstAlteredValue(temp.fileName(), values);
+    if (!altered.isEmpty()) {
+        err << "station-config: cannot store the " << altered
+            << ": in its scrambled form a comma, double quote or blank falls where the station's"
+               " reading would cut the text, so it would read back a different value;"
+               " choose another value. Nothing was written."
+            << Qt::endl;
+        return 1;
+    }
+
+    temp.setPermissions(permissionsFor(target));
+    if (std::rename(QFile::encodeName(temp.fileName()).constData(),
+                    QFile::encodeName(filePath).constData())
+        != 0) {
+        err << "station-config: cannot write " << filePath << ": " << std::strerror(errno)
+            << Qt::endl;
+        return 1;
+    }
+    temp.setAutoRemove(false);
+    out << "station-config: wrote " << filePath << Qt::endl;
+    return 0;
+}
