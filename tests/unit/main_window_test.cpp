@@ -22,6 +22,7 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void startUpLeavesOnlyTheHomePanelVisible();
     void controlsStartInTheirFirstState_data();
     void controlsStartInTheirFirstState();
@@ -34,7 +35,20 @@ private slots:
     void secondCopyIsRefusedWhileTheFirstRuns();
     void crashedStationDoesNotBlockTheNext();
     void startRegistersTheDataSource();
+
+private:
+    QTemporaryDir odbcFolder_;
 };
+
+void MainWindowTest::initTestCase()
+{
+    // Every start registers the data source, and unixODBC fixes its folder at the first call:
+    // keep the entries out of the machine's own files from the start.
+    if (qEnvironmentVariableIsEmpty("ODBCSYSINI")) {
+        qputenv("ODBCSYSINI", odbcFolder_.path().toLocal8Bit());
+        qputenv("FREETDSCONF", odbcFolder_.filePath("freetds.conf").toLocal8Bit());
+    }
+}
 
 void MainWindowTest::startUpLeavesOnlyTheHomePanelVisible()
 {
@@ -252,10 +266,6 @@ void MainWindowTest::crashedStationDoesNotBlockTheNext()
 
 void MainWindowTest::startRegistersTheDataSource()
 {
-    QTemporaryDir odbc;
-    qputenv("ODBCSYSINI", odbc.path().toLocal8Bit());
-    qputenv("FREETDSCONF", odbc.filePath("freetds.conf").toLocal8Bit());
-
     StationHarness h;
     QCOMPARE(h.start(), StationHarness::StartResult::Running);
 
@@ -263,8 +273,6 @@ void MainWindowTest::startRegistersTheDataSource()
     odbcinst.start("odbcinst", {"-q", "-s"});
     QVERIFY(odbcinst.waitForFinished(10000));
     QVERIFY2(odbcinst.readAllStandardOutput().contains("[AGFDXQ_QQDU]"), "data source not listed");
-    qunsetenv("ODBCSYSINI");
-    qunsetenv("FREETDSCONF");
 }
 
 QTEST_MAIN(MainWindowTest)
