@@ -39,6 +39,13 @@ public:
 
     QSqlDatabase database() const;
 
+    // One transaction at a time on this connection; false when it cannot be begun or ended.
+    // The embedded database takes its write lock at the start, so that two stations sharing
+    // a file wait for each other there instead of failing halfway through a save.
+    bool beginTransaction();
+    bool commitTransaction();
+    bool rollbackTransaction();
+
 private:
     Backend backend_ = Backend::None;
     QString connectionName_;

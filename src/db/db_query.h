@@ -3,9 +3,11 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class DbConnection;
+class QSqlQuery;
 
 // Runs SQL text over a shared connection and exposes the current row. Rows are small, so a
 // query reads all of them when it opens. Failures come back as false, never as an exception.
@@ -37,6 +39,9 @@ public:
     void RollbackTransaction();
 
 private:
+    // Reports the statement, adapts it and runs it; nothing when it did not run.
+    std::optional<QSqlQuery> run(const QString &sql) const;
+
     struct Cell {
         QString text;
         bool isNull = false;

@@ -1,0 +1,37 @@
+#include "db/db_connector.h"
+
+#include "db/db_connection.h"
+#include "db/sql_server_address.h"
+
+#include <QDir>
+
+DbConnector::DbConnector(QString systemFolder)
+    : systemFolder_(std::move(systemFolder)), connection_(std::make_shared<DbConnection>())
+{
+}
+
+DbConnector::~DbConnector() = default;
+
+bool DbConnector::Connect()
+{
+    const QString server = Server.trimmed();
+    if (server.compare(QLatin1StringView("sqlite"), Qt::CaseInsensitive) == 0) {
+        const QString file = Database.trimmed();
+        if (file.isEmpty()) {
+            connection_->close();
+            return false;
+        }
+        return connection_->openSqlite(QDir(systemFolder_).filePath(file));
+    }
+    const SqlServerAddress address = parseSqlServerAddress(server);
+    if (!address.ok) {
+        connection_->close();
+        return false;
+    }
+    return connection_->openSqlServer(address.host, address.port, Database, User, Password);
+}
+
+std::shared_ptr<DbConnection> DbConnector::Connection() const
+{
+    return connection_;
+}

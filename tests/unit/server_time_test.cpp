@@ -1,0 +1,148 @@
+#include "app/message_boxes.h"
+#include "app/program_end.h"
+#include "db/db_connection.h"
+#include "db/db_connector.h"
+#include "db/db_query.h"
+#include "db/embedded_schema.h"
+#include "db/server_time.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class RecordedMessages : public MessageBoxes {
+public:
+    struct Shown {
+        QString title;
+        QString text;
+        Icon icon;
+        Buttons buttons;
+    };
+    Answer show(const QString &title, const QString &text, Icon icon, Buttons buttons) override
+    {
+        shown.push_back({title, text, icon, buttons});
+        return Answer::Ok;
+    }
+    std::vector<Shown> shown;
+};
+
+class RecordedEnd : public ProgramEnd {
+public:
+    void end(int exitCode) override { codes.push_back(exitCode); }
+    bool ended() const override { return !codes.empty(); }
+    std::vector<int> codes;
+};
+
+} // namespace
+
+class ServerTimeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void answersTheDatabaseClock();
+    void queryFailureGivesEmptyTextQuietly_data();
+    void queryFailureGivesEmptyTextQuietly();
+    void missingConnectorEndsTheProgram();
+    void leavesTheWindowQueryAlone();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<DbConnector> connector_;
+    RecordedMessages messages_;
+    RecordedEnd end_;
+};
+
+void ServerTimeTest::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(createEmbeddedDatabase(dir_->filePath(QStringLiteral("production.db"))));
+    connector_ = std::make_unique<DbConnector>(dir_->path());
+    connector_->Server = QStringLiteral("sqlite");
+    connector_->Database = QStringLiteral("production.db");
+    QVERIFY(connector_->Connect());
+    messages_.shown.clear();
+    end_.codes.clear();
+}
+
+void ServerTimeTest::cleanup()
+{
+    connector_.reset();
+    dir_.reset();
+}
+
+void ServerTimeTest::answersTheDatabaseClock()
+{
+    QStringList sent;
+    connector_->Connection()->setStatementObserver([&sent](const QString &sql) { sent << sql; });
+    connector_->Connection()->setFixedClock(QDateTime(QDate(2026, 12, 10), QTime(5, 59, 59)));
+
+    QCOMPARE(GetServerTime(connector_.get(), messages_, end_), QStringLiteral("2026-12-10 05:59:59"));
+    QCOMPARE(sent, QStringList({" SELECT GETDATE() "}));
+    QVERIFY(messages_.shown.empty());
+    QVERIFY(!end_.ended());
+}
+
+void ServerTimeTest::queryFailureGivesEmptyTextQuietly_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("connection closed") << "closed";
+    QTest::newRow("never connected") << "never";
+    QTest::newRow("connect failed") << "failed";
+}
+
+void ServerTimeTest::queryFailureGivesEmptyTextQuietly()
+{
+    QFETCH(QString, how);
+    DbConnector other(dir_->path());
+    DbConnector *connector = connector_.get();
+    if (how == "closed") {
+        connector_->Connection()->close();
+    } else {
+        connector = &other;
+        if (how == "failed") {
+            other.Server = QStringLiteral("sqlite");
+            other.Database = QStringLiteral("missing.db");
+            QVERIFY(!other.Connect());
+        }
+    }
+    QCOMPARE(GetServerTime(connector, messages_, end_), QString());
+    QVERIFY(messages_.shown.empty());
+    QVERIFY(!end_.ended());
+}
+
+void ServerTimeTest::missingConnectorEndsTheProgram()
+{
+    QCOMPARE(GetServerTime(nullptr, messages_, end_), QString());
+    QCOMPARE(messages_.shown.size(), size_t(1));
+    QCOMPARE(messages_.shown[0].title, QStringLiteral("자료 관리"));
+    QCOMPARE(messages_.shown[0].icon, MessageBoxes::Icon::Exclamation);
+    QCOMPARE(messages_.shown[0].buttons, MessageBoxes::Buttons::Ok);
+    QVERIFY(!messages_.shown[0].text.isEmpty());
+    QCOMPARE(end_.codes, std::vector<int>({0}));
+}
+
+void ServerTimeTest::leavesTheWindowQueryAlone()
+{
+    DbQuery window;
+    window.SetConnection(connector_->Connection());
+    QVERIFY(window.ExecuteStatement("INSERT INTO TSL15 (CODE, SNAME) VALUES ('C1', 'one'), ('C2', 'two'), ('C3', 'three')"));
+    QVERIFY(window.OpenQuery("SELECT CODE, SNAME FROM TSL15 ORDER BY CODE", 1, 3));
+    window.MoveNext();
+
+    connector_->Connection()->setFixedClock(QDateTime(QDate(2026, 12, 10), QTime(14, 0)));
+    QCOMPARE(GetServerTime(connector_.get(), messages_, end_), QStringLiteral("2026-12-10 14:00:00"));
+    QCOMPARE(GetServerTime(connector_.get(), messages_, end_), QStringLiteral("2026-12-10 14:00:00"));
+
+    QCOMPARE(window.RecordCount(), 3);
+    QVERIFY(!window.IsEof());
+    QCOMPARE(window.ColumnText(0), QStringLiteral("C2"));
+    window.MoveNext();
+    QCOMPARE(window.ColumnText(1), QStringLiteral("three"));
+}
+
+QTEST_GUILESS_MAIN(ServerTimeTest)
+#include "server_time_test.moc"
