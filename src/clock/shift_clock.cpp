@@ -1,7 +1,41 @@
 #include "clock/shift_clock.h"
 
 #include "app/frmfac.h"
+#include "app/panel3d.h"
+#include "clock/shift_rule.h"
+#include "db/server_time.h"
+
+#include <QLabel>
+#include <QPushButton>
 
 ShiftClock::ShiftClock(Frmfac &window) : w(window) {}
 
-void ShiftClock::Timer1_Timer() {}
+QString ShiftClock::serverTime() const
+{
+    return GetServerTime(&w.connector(), w.messages(), w.programEnd());
+}
+
+bool ShiftClock::showShiftFor(const QString &serverTime)
+{
+    const std::optional<WorkShift> shift = ShiftRule(serverTime);
+    if (!shift)
+        return false;
+    // The rule decides on every server time, so the hidden inspection date gets the plain work
+    // date straight away; a stamp with the time of day would end up in the stored results.
+    w.ui.LBLDATE1->setText(headerDateText(shift->workDate));
+    w.ui.LBLDN->setText(shift->caption);
+    w.ui.LBLDATE->setText(inspectionDateText(shift->workDate));
+    return true;
+}
+
+void ShiftClock::returnToStartState()
+{
+    w.showPanel(w.ui.SP1);
+    w.ui.SP2->hide();
+    w.ui.SPWORKER->hide();
+    w.vars.IdleMillis = 0;
+    for (QPushButton *station : w.ui.BTN_S) {
+        if (station)
+            station->show();
+    }
+}

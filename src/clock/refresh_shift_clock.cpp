@@ -1,0 +1,6 @@
+#include "clock/shift_clock.h"
+
+void ShiftClock::RefreshShiftClock()
+{
+    showShiftFor(serverTime());
+}

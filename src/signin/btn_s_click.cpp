@@ -1,0 +1,53 @@
+#include "signin/sign_in.h"
+
+#include "app/button_colors.h"
+#include "app/frmfac.h"
+#include "app/panel3d.h"
+#include "app/text_box.h"
+#include "clock/shift_clock.h"
+#include "merge/merge.h"
+#include "registration/registration.h"
+#include "signin/error_trap.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+void SignIn::BTN_S_Click(int index)
+{
+    underErrorTrap(w, [&] {
+        Controls &ui = w.ui;
+        ui.SPBarcode->hide();
+        ui.SPPoor->hide();
+        ui.SPFAB_MERGE->hide();
+
+        // A new station starts from nothing: no roll, no half-typed result, nobody signed in.
+        w.registration().ClearRollSummary();
+        w.registration().ClearCountPanel();
+        w.registration().ClearWeightPanel();
+        w.merge().ClearMergePanel();
+        ui.LBLWORK_CODE->setText(QString());
+        ui.LBLWORKER->setText(QString());
+        ui.TxtBarcode->setText(QString());
+
+        w.clock().RefreshShiftClock();
+        w.vars.IdleMillis = 0;
+        ui.TXTPW->setText(QString());
+
+        w.showPanel(ui.SPWORKER);
+        ui.SP2->hide();
+        ui.SPFAB_MERGE->hide();
+
+        for (int i = 1; i < int(ui.BTN_S.size()); ++i) {
+            if (i == index) {
+                paintButton(ui.BTN_S[i], kHighlightColor);
+                LoadMachineList(QString::number(index));
+            } else {
+                paintButton(ui.BTN_S[i], kNormalColor);
+            }
+        }
+        cmdWORKER_TEAM_Click(index);
+
+        // The station code the registrations store with every result.
+        ui.LBLPoor[37]->setText(QStringLiteral("0") + QString::number(index));
+    });
+}

@@ -1,0 +1,10 @@
+#include "signin/sign_in.h"
+
+#include "app/frmfac.h"
+
+void SignIn::BTN_S_GotFocus(int)
+{
+    // A station button is not an entry box: the keypad must type nowhere while it has the focus.
+    w.vars.IdleMillis = 0;
+    w.vars.InputTarget.clear();
+}
