@@ -1,5 +1,35 @@
 #include "keypad/keypad.h"
 
 #include "app/frmfac.h"
+#include "app/text_box.h"
 
-Keypad::Keypad(Frmfac &window) : w(window) {}
+#include <QPushButton>
+
+Keypad::Keypad(Frmfac &window) : w(window)
+{
+    Controls &ui = w.ui;
+    for (int i = 0; i < static_cast<int>(ui.BTN_NUM.size()); ++i)
+        QObject::connect(ui.BTN_NUM[i], &QPushButton::clicked, [this, i] { BTN_NUM_Click(i); });
+    for (int i = 0; i < static_cast<int>(ui.BTN_STR.size()); ++i)
+        QObject::connect(ui.BTN_STR[i], &QPushButton::clicked, [this, i] { BTN_STR_Click(i); });
+
+    QObject::connect(ui.TXTPW, &TextBox::gotFocus, [this] { TXTPW_GotFocus(); });
+    QObject::connect(ui.TxtBarcode, &TextBox::gotFocus, [this] { TxtBarcode_GotFocus(); });
+    for (int i = 0; i < static_cast<int>(ui.TXTMEG_BARCODE.size()); ++i)
+        QObject::connect(ui.TXTMEG_BARCODE[i], &TextBox::gotFocus, [this, i] { TXTMEG_BARCODE_GotFocus(i); });
+    for (int i = 0; i < static_cast<int>(ui.txtPoor_SUB1.size()); ++i) {
+        QObject::connect(ui.txtPoor_SUB1[i], &TextBox::gotFocus, [this, i] { txtPoor_SUB1_GotFocus(i); });
+        QObject::connect(ui.txtPoor_SUB2[i], &TextBox::gotFocus, [this, i] { txtPoor_SUB2_GotFocus(i); });
+    }
+
+    // The keyboard limits as the window lays them out, before the keypad ever writes a box.
+    QList<QLineEdit *> boxes = {ui.TXTPW, ui.TxtBarcode};
+    for (TextBox *box : ui.TXTMEG_BARCODE)
+        boxes << box;
+    for (TextBox *box : ui.txtPoor_SUB1)
+        boxes << box;
+    for (TextBox *box : ui.txtPoor_SUB2)
+        boxes << box;
+    for (QLineEdit *box : boxes)
+        typedLimits_.insert(box, box->maxLength());
+}

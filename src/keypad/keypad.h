@@ -1,11 +1,43 @@
 #pragma once
 
-class Frmfac;
+#include <QHash>
 
+class Frmfac;
+class QLineEdit;
+class TextBox;
+
+// The touch keypad in Picture4 and the entry box it types into (InputTarget, InputIndex).
 class Keypad {
 public:
     explicit Keypad(Frmfac &window);
 
+    // A key of the digit block: 0-9, "-" (10), "." (11), backspace (12).
+    void BTN_NUM_Click(int index);
+    // A key of the letter block: A-Z (0-25), DELETE (26).
+    void BTN_STR_Click(int index);
+
+    // The entry boxes point the keypad at themselves when they get the focus; losing it changes
+    // nothing, so the keys go on typing into the last box.
+    void TXTPW_GotFocus();
+    void TxtBarcode_GotFocus();
+    void TXTMEG_BARCODE_GotFocus(int index);
+    void txtPoor_SUB1_GotFocus(int index);
+    void txtPoor_SUB2_GotFocus(int index);
+
 private:
+    // Keys act only while one of the panels with an entry box is up.
+    bool inputPanelVisible() const;
+    // The box InputTarget and InputIndex name; null when they name none.
+    TextBox *targetBox() const;
+    // Writes the box as code does, past its typing limit (see keypad_text.cpp).
+    void writeBoxText(QLineEdit *box, const QString &text);
+
+    // LBDPoor(13) := the sum of the piece-count boxes.
+    void recomputeCountTotal();
+    // LBDPoor(12) := the sum of the defect-weight boxes, unless it is above the roll weight:
+    // then the box just edited is emptied and the last accepted total stays.
+    void recomputeWeightTotal();
+
     Frmfac &w;
+    QHash<const QLineEdit *, int> typedLimits_;
 };

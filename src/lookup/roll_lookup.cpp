@@ -1,5 +1,21 @@
 #include "lookup/roll_lookup.h"
 
 #include "app/frmfac.h"
+#include "app/text_box.h"
 
-RollLookup::RollLookup(Frmfac &window) : w(window) {}
+#include <QLabel>
+#include <QPushButton>
+
+RollLookup::RollLookup(Frmfac &window) : w(window)
+{
+    QObject::connect(w.ui.TxtBarcode, &TextBox::keyDown, [this](int key) { TxtBarcode_KeyDown(key); });
+    QObject::connect(w.ui.CmdBarCode_Ok, &QPushButton::clicked, [this] { CmdBarCode_Ok_Click(); });
+    QObject::connect(w.ui.CmdBarCode_Cancel, &QPushButton::clicked, [this] { CmdBarCode_Cancel_Click(); });
+
+    // The card shows database texts as they are; a "<" in a customer name must not be taken
+    // for markup.
+    for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14})
+        w.ui.LBDPoor[i]->setTextFormat(Qt::PlainText);
+    for (int i = 34; i <= 38; ++i)
+        w.ui.LBLPoor[i]->setTextFormat(Qt::PlainText);
+}

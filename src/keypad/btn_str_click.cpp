@@ -1,0 +1,34 @@
+#include "keypad/keypad.h"
+
+#include "app/frmfac.h"
+#include "app/text_box.h"
+#include "keypad/box_edits.h"
+#include "keypad/input_targets.h"
+#include "keypad/key_characters.h"
+
+void Keypad::BTN_STR_Click(int index)
+{
+    w.vars.IdleMillis = 0;
+    if (!inputPanelVisible())
+        return;
+    TextBox *box = targetBox();
+    if (!box)
+        return;
+    const QString &target = w.vars.InputTarget;
+    const bool erase = index == kDeleteKey;
+
+    if (target == QLatin1String(input_target::kPassword) || target == QLatin1String(input_target::kRollNumber)
+        || target == QLatin1String(input_target::kMerge)) {
+        // Letters complete no roll number: only the digit block starts a lookup.
+        writeBoxText(box, erase ? QString() : appendKey(box->text(), letterKeyCharacter(index)));
+    } else if (target == QLatin1String(input_target::kCounts)) {
+        if (erase)
+            writeBoxText(box, QString());
+        recomputeCountTotal();
+    } else if (target == QLatin1String(input_target::kWeights)) {
+        if (erase)
+            writeBoxText(box, QString());
+        recomputeWeightTotal();
+    }
+    box->setFocus();
+}

@@ -1,0 +1,31 @@
+#include "keypad/keypad.h"
+
+#include "app/frmfac.h"
+#include "keypad/input_targets.h"
+
+namespace {
+
+template <std::size_t N>
+TextBox *element(const std::array<TextBox *, N> &boxes, int index)
+{
+    return index >= 0 && index < static_cast<int>(N) ? boxes[index] : nullptr;
+}
+
+} // namespace
+
+TextBox *Keypad::targetBox() const
+{
+    const QString &target = w.vars.InputTarget;
+    const int index = w.vars.InputIndex;
+    if (target == QLatin1String(input_target::kPassword))
+        return w.ui.TXTPW;
+    if (target == QLatin1String(input_target::kRollNumber))
+        return w.ui.TxtBarcode;
+    if (target == QLatin1String(input_target::kMerge))
+        return element(w.ui.TXTMEG_BARCODE, index);
+    if (target == QLatin1String(input_target::kCounts))
+        return element(w.ui.txtPoor_SUB1, index);
+    if (target == QLatin1String(input_target::kWeights))
+        return element(w.ui.txtPoor_SUB2, index);
+    return nullptr;
+}

@@ -1,0 +1,10 @@
+#include "keypad/keypad.h"
+
+#include "app/frmfac.h"
+#include "keypad/input_targets.h"
+
+void Keypad::txtPoor_SUB2_GotFocus(int index)
+{
+    w.vars.InputTarget = QLatin1String(input_target::kWeights);
+    w.vars.InputIndex = static_cast<qint16>(index);
+}

@@ -1,0 +1,51 @@
+#include "lookup/roll_lookup.h"
+
+#include "app/frmfac.h"
+#include "app/text_box.h"
+#include "db/db_query.h"
+#include "db/production_tables.h"
+#include "lookup/blank_trim.h"
+#include "lookup/lookup_messages.h"
+#include "lookup/roll_card_fields.h"
+#include "lookup/roll_lookup_query.h"
+
+void RollLookup::CmdBarCode_Ok_Click()
+{
+    TextBox *box = w.ui.TxtBarcode;
+    // Only a truly empty box is refused here; blanks are looked up and end as not found.
+    if (box->text().isEmpty()) {
+        showEmptyRollNumberMessage(w.messages());
+        box->setFocus();
+        return;
+    }
+
+    DbQuery *query = w.query();
+    if (!query || !query->OpenQuery(RollLookupQuery(rollNumberOf(box->text())), 1, 3)) {
+        if (query)
+            query->CloseQuery();
+        w.showServerError();
+        return;
+    }
+    if (query->IsEof()) {
+        query->CloseQuery();
+        showRollNotFoundMessage(w.messages());
+        box->setFocus();
+        return;
+    }
+    const RollRow row = readRollRow(*query);
+    // A refused roll also becomes the roll whose status the registrations see.
+    w.vars.RollCheckStatus = trimBlanks(row.CHK_STATUS);
+    query->CloseQuery();
+
+    if (row.CHULHA_STATUS == QLatin1String(production::kShipped)) {
+        showRollShippedMessage(w.messages());
+        box->setFocus();
+        return;
+    }
+    if (row.CHK_STATUS == QLatin1String(production::kMerged)) {
+        showRollMergedMessage(w.messages());
+        box->setFocus();
+        return;
+    }
+    showRollCard(row);
+}
