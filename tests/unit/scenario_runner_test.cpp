@@ -42,6 +42,7 @@ private slots:
     void failingScenarioExitsNonZeroAndSaysWhere();
     void scenarioGoesOnAfterAFailedStep();
     void clickReachesOnlyWhatIsOnTop();
+    void tracesStatementsAndChecksThemOncePerAction();
 };
 
 void ScenarioRunnerTest::readsLines_data()
@@ -303,6 +304,28 @@ void ScenarioRunnerTest::clickReachesOnlyWhatIsOnTop()
     QVERIFY2(code != 0 && code != -1, qPrintable(output));
     QVERIFY2(output.contains(QStringLiteral(":4: click Picture2: Picture2 is covered by SP2")), qPrintable(output));
     QVERIFY2(output.contains(QStringLiteral("(1 step(s))")), qPrintable(output));
+}
+
+void ScenarioRunnerTest::tracesStatementsAndChecksThemOncePerAction()
+{
+    QTemporaryDir dir;
+    const QString tracePath = dir.filePath(QStringLiteral("trace.sql"));
+    QString output;
+    const int code = runScenario(QStringLiteral("clock \"2026-03-02 10:15:00\"\n"
+                                                "start\n"
+                                                "tick 2\n"
+                                                "expect sent \"GETDATE()\"\n"
+                                                "expect sent \" SELECT \"\n"  // same statements again
+                                                "dblclick LBL\n"
+                                                "expect sent \"GETDATE()\"\n"),  // nothing new sent
+                                 &output, {QStringLiteral("--trace-sql"), tracePath});
+    QVERIFY2(code != 0 && code != -1, qPrintable(output));
+    QVERIFY2(!output.contains(QStringLiteral(":4:")) && !output.contains(QStringLiteral(":5:")), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral(":7: expect sent")), qPrintable(output));
+
+    QFile trace(tracePath);
+    QVERIFY(trace.open(QIODevice::ReadOnly));
+    QCOMPARE(trace.readAll(), QByteArray(" SELECT GETDATE() \nGO\n SELECT GETDATE() \nGO\n"));
 }
 
 QTEST_MAIN(ScenarioRunnerTest)
