@@ -37,7 +37,7 @@ void buildWorkerPanel(Controls &ui, QWidget *picture1)
     ui.SS2->setObjectName(QStringLiteral("SS2"));
     ui.SS2->setGeometry(10, 56, in->width() - 20, 5 * 66 + 4);
     QFont gridFont = ui.SS2->font();
-    gridFont.setPixelSize(17);
+    gridFont.setPixelSize(15);
     gridFont.setBold(true);
     ui.SS2->setFont(gridFont);
 

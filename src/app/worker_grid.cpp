@@ -4,7 +4,8 @@
 
 namespace {
 constexpr int kPageColumns = 8;
-constexpr int kPixelsPerHeightUnit = 1;
+// Row heights are given in the grid's own unit; 60 of them make a comfortable touch row.
+constexpr int kPixelsPerTenHeightUnits = 11;
 }
 
 WorkerGrid::WorkerGrid(QWidget *parent) : QTableWidget(parent)
@@ -18,6 +19,7 @@ WorkerGrid::WorkerGrid(QWidget *parent) : QTableWidget(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWordWrap(true);
+    setTextElideMode(Qt::ElideNone);
     setFocusPolicy(Qt::NoFocus);
     connect(this, &QTableWidget::cellClicked, this,
             [this](int row, int column) { clickCell(column + 1, row + 1); });
@@ -32,7 +34,7 @@ void WorkerGrid::setMaxRows(int rows)
 void WorkerGrid::setLogicalRowHeight(int row, int height)
 {
     if (row >= 1 && row <= rowCount())
-        setRowHeight(row - 1, height * kPixelsPerHeightUnit);
+        setRowHeight(row - 1, height * kPixelsPerTenHeightUnits / 10);
 }
 
 QString WorkerGrid::cellText(int col, int row) const

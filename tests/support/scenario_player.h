@@ -27,6 +27,7 @@ using StatementSink = std::function<void(const QString &)>;
 //   type NAME "TEXT"             focus the box, type on the keyboard
 //   key NAME Enter|Backspace|Delete
 //   tick [N]                     N ticks of Timer1 (the real timer is held still)
+//   screenshot FILE              saves the window as a picture (PNG by the file's ending)
 //   answer Yes|No                answer for the next question; a question without one fails its step
 //   expect message "TITLE" ICON BUTTONS "TEXT"   oldest message not yet expected; ICON none error
 //                                exclamation information question; BUTTONS OK YesNo; text compared

@@ -1,8 +1,10 @@
 #include "support/scenario_session.h"
 
+#include "app/frmfac.h"
 #include "support/scenario_line.h"
 
 #include <QDir>
+#include <QPixmap>
 #include <array>
 
 namespace {
@@ -23,7 +25,7 @@ ScenarioSession::ScenarioSession(QString baseDir, const StatementSink &sink) : b
 
 const ScenarioSession::StepKind *ScenarioSession::findStep(const QString &name)
 {
-    static const std::array<StepKind, 28> steps{{
+    static const std::array<StepKind, 29> steps{{
         {"config", 1, 4, Kind::BeforeStart, &ScenarioSession::stepConfig},
         {"fixture", 1, 1, Kind::BeforeStart, &ScenarioSession::stepFixture},
         {"sql", 1, 1, Kind::Anytime, &ScenarioSession::stepSql},
@@ -37,6 +39,7 @@ const ScenarioSession::StepKind *ScenarioSession::findStep(const QString &name)
         {"key", 2, 2, Kind::Action, &ScenarioSession::stepKey},
         {"tick", 0, 1, Kind::Action, &ScenarioSession::stepTick},
         {"answer", 1, 1, Kind::Anytime, &ScenarioSession::stepAnswer},
+        {"screenshot", 1, 1, Kind::Action, &ScenarioSession::stepScreenshot},
         {"expect message", 4, 4, Kind::Expect, &ScenarioSession::expectMessage},
         {"expect no-message", 0, 0, Kind::Expect, &ScenarioSession::expectNoMessage},
         {"expect visible", 1, 1, Kind::Expect, &ScenarioSession::expectVisible},
@@ -237,6 +240,14 @@ QString ScenarioSession::stepTick(const QStringList &args)
             return QStringLiteral("the number of ticks must be a whole number from 1");
     }
     return harness_.tick(count);
+}
+
+QString ScenarioSession::stepScreenshot(const QStringList &args)
+{
+    // For looking at a screen while writing a scenario; relative paths are the caller's folder.
+    if (!harness_.window()->grab().save(args[0]))
+        return QStringLiteral("could not write %1").arg(args[0]);
+    return QString();
 }
 
 QString ScenarioSession::stepAnswer(const QStringList &args)

@@ -48,6 +48,7 @@ private:
     QString stepKey(const QStringList &args);
     QString stepTick(const QStringList &args);
     QString stepAnswer(const QStringList &args);
+    QString stepScreenshot(const QStringList &args);
 
     // Expectations (scenario_expectations.cpp).
     QString expectMessage(const QStringList &args);

@@ -27,6 +27,8 @@ private slots:
     void controlsStartInTheirFirstState_data();
     void controlsStartInTheirFirstState();
     void firstDateIsTheStationDateWithSpacedSeparators();
+    void rollNumberBoxesStopAtThirteenKeys_data();
+    void rollNumberBoxesStopAtThirteenKeys();
     void shownPanelComesInFrontOfVisibleOnes();
     void doubleClickOnTheBarOpensAndClosesTheExitPanel();
     void exitCodeMustMatchExactly_data();
@@ -121,6 +123,26 @@ void MainWindowTest::firstDateIsTheStationDateWithSpacedSeparators()
     StationHarness h;
     QCOMPARE(h.start(), StationHarness::StartResult::Running);
     QCOMPARE(h.control<QLabel>("LBLDATE")->text(), QDate::currentDate().toString("yyyy / MM / dd"));
+}
+
+void MainWindowTest::rollNumberBoxesStopAtThirteenKeys_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("roll number") << "TxtBarcode";
+    QTest::newRow("base roll") << "TXTMEG_BARCODE(0)";
+    QTest::newRow("merged roll") << "TXTMEG_BARCODE(1)";
+}
+
+void MainWindowTest::rollNumberBoxesStopAtThirteenKeys()
+{
+    QFETCH(QString, name);
+    StationHarness h;
+    QCOMPARE(h.start(), StationHarness::StartResult::Running);
+    auto *box = h.control<QLineEdit>(name);
+    QVERIFY(box);
+    box->setEnabled(true);
+    QTest::keyClicks(box, "ABCDEFGHIJKLMNOPQ");
+    QCOMPARE(box->text(), QStringLiteral("ABCDEFGHIJKLM"));
 }
 
 void MainWindowTest::shownPanelComesInFrontOfVisibleOnes()
