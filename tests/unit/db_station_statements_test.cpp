@@ -2,6 +2,7 @@
 #include "db/db_connector.h"
 #include "db/db_query.h"
 #include "db/demo_database.h"
+#include "lookup/roll_lookup_query.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,34 +40,6 @@ const QString kToday = QStringLiteral("2026/12/12");
 QString lines(const QStringList &parts)
 {
     return parts.join(QStringLiteral("\r\n"));
-}
-
-QString rollLookupQuery(const QString &roll)
-{
-    return lines({"SELECT F.SNAME, C.STYLE_NO, D.WS_NAME, E.GUBUN_NAME, A.LOT_NO",
-                  ", A.JOB_DATE, G.MACH_NAME, A.WEIGHT, B.CHIM_SU, A.CHULHA_STATUS",
-                  ", A.CHK_STATUS, A.BAD_KG",
-                  ", A.MACH_CODE, A.ORD_SERL, A.DAY_GUBUN, ISNULL(H.G_TOT, 0)",
-                  "FROM MK_DAYMAKE A",
-                  "LEFT OUTER JOIN MK_DAY_ORDER B",
-                  "ON A.JOB_DATE = B.ORDER_DATE AND A.MACH_CODE = B.MACH_CODE",
-                  "AND A.ORD_SERL = B.ORD_SERL AND A.DAY_GUBUN = B.DAY_GUBUN",
-                  "LEFT OUTER JOIN MK_JSTYLE C ON B.COM_CODE = C.COM_CODE AND B.PO_NO = C.PO_NO",
-                  "LEFT OUTER JOIN MK_WORKSHEET D ON B.COM_CODE = D.COM_CODE AND B.PO_NO = D.PO_NO",
-                  "AND B.WS_SERL = D.WS_SERL",
-                  "LEFT OUTER JOIN MK_WS_PATTERN E ON B.COM_CODE = E.COM_CODE AND B.PO_NO = E.PO_NO",
-                  "AND B.WS_SERL = E.WS_SERL AND B.NAME_NO = E.NAME_NO",
-                  "LEFT OUTER JOIN TSL15 F ON B.COM_CODE = F.CODE",
-                  "LEFT OUTER JOIN MK_MACHINE G ON A.MACH_CODE = G.MACH_CODE",
-                  "LEFT OUTER JOIN (SELECT HH.ROLL_NUM",
-                  ", SUM(ISNULL(G_BS, 0) + ISNULL(G_MG, 0) + ISNULL(G_SS, 0)",
-                  "+ ISNULL(G_YD, 0) + ISNULL(G_HN, 0) + ISNULL(G_SJ, 0)",
-                  "+ ISNULL(G_SP + G_SB, 0) + ISNULL(G_OTHER, 0)",
-                  "+ ISNULL(G_FLO, 0) + ISNULL(G_ND, 0) + ISNULL(G_CJ, 0)",
-                  "+ ISNULL(G_OL, 0) + ISNULL(G_MS, 0) ) AS G_TOT",
-                  "FROM MK_CHECK HH",
-                  "GROUP BY HH.ROLL_NUM) H ON A.ROLL_NUM = H.ROLL_NUM",
-                  "WHERE A.ROLL_NUM = '" + roll + "' "});
 }
 
 QString mergeRollQuery(const QString &roll)
@@ -156,7 +129,7 @@ void StationStatementsTest::rollLookup()
 {
     QFETCH(QString, roll);
     QFETCH(QString, expected);
-    QCOMPARE(firstRow(rollLookupQuery(roll), 16), expected);
+    QCOMPARE(firstRow(RollLookupQuery(roll), 16), expected);
 }
 
 void StationStatementsTest::mergeLookup_data()
@@ -227,7 +200,7 @@ void StationStatementsTest::countRegistration()
                                            "       , CHECKER", "FROM MK_CHECK"}
                                + rollConditions(roll, "2026/12/10"));
     QCOMPARE(firstRow(load, 14), QStringLiteral("3|0|1|0|0|0|2|0|0|0|0|0|4|20510003"));
-    QCOMPARE(firstRow(rollLookupQuery(roll), 16).section('|', 10, 10), QStringLiteral("Y"));
+    QCOMPARE(firstRow(RollLookupQuery(roll), 16).section('|', 10, 10), QStringLiteral("Y"));
 
     QStringList update = {"SET NOCOUNT ON", "UPDATE MK_CHECK SET", "       CHECK_DATE = '" + kToday + "'"};
     const QStringList counts = {"G_BS", "G_MG", "G_SS", "G_YD", "G_HN", "G_SJ", "G_SP",
@@ -273,7 +246,7 @@ void StationStatementsTest::weightRegistrationKeepsCounts()
     query_.CloseQuery();
 
     QCOMPARE(firstRow(load, 14), QStringLiteral("0|1.5|0|0|0.1|0|0|0|0|0|0|0|0|") + demo::kTodayChecker);
-    QCOMPARE(firstRow(rollLookupQuery(roll), 16).section('|', 15), QStringLiteral("6"));
+    QCOMPARE(firstRow(RollLookupQuery(roll), 16).section('|', 15), QStringLiteral("6"));
 }
 
 void StationStatementsTest::mergeAndCancel()
