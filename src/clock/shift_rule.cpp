@@ -17,7 +17,8 @@ std::optional<QDateTime> parseServerTime(const QString &text)
     const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
-    return QDateTime(date, time);
+    // Kept as written, in no time zone: a daylight-saving gap on the station must not move it.
+    return QDateTime(date, time, Qt::UTC);
 }
 
 WorkShift shiftAt(const QDateTime &serverTime)
