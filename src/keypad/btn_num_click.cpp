@@ -15,10 +15,7 @@ constexpr int kRollNumberLength = 13;
 
 void Keypad::BTN_NUM_Click(int index)
 {
-    w.vars.IdleMillis = 0;
-    if (!inputPanelVisible())
-        return;
-    TextBox *box = targetBox();
+    TextBox *box = beginKey();
     if (!box)
         return;
     const QString &target = w.vars.InputTarget;

@@ -8,10 +8,7 @@
 
 void Keypad::BTN_STR_Click(int index)
 {
-    w.vars.IdleMillis = 0;
-    if (!inputPanelVisible())
-        return;
-    TextBox *box = targetBox();
+    TextBox *box = beginKey();
     if (!box)
         return;
     const QString &target = w.vars.InputTarget;

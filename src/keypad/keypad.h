@@ -25,7 +25,9 @@ public:
     void txtPoor_SUB2_GotFocus(int index);
 
 private:
-    // Keys act only while one of the panels with an entry box is up.
+    // How both key blocks begin: the key counts as input, and acts only while one of the panels
+    // with an entry box is up and the target names a box. Returns that box, or null.
+    TextBox *beginKey();
     bool inputPanelVisible() const;
     // The box InputTarget and InputIndex name; null when they name none.
     TextBox *targetBox() const;

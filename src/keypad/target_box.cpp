@@ -13,6 +13,14 @@ TextBox *element(const std::array<TextBox *, N> &boxes, int index)
 
 } // namespace
 
+TextBox *Keypad::beginKey()
+{
+    w.vars.IdleMillis = 0;
+    if (!inputPanelVisible())
+        return nullptr;
+    return targetBox();
+}
+
 TextBox *Keypad::targetBox() const
 {
     const QString &target = w.vars.InputTarget;
