@@ -23,6 +23,14 @@ QFont fontOf(Text look)
     }
     return font;
 }
+
+// The focus moves only by a touch or by the code, never along a tab chain: when a panel with the
+// focused box is hidden, Qt would otherwise hand the focus to some other control and run its
+// focus handler (a station button's clears the keypad's target).
+void takesFocusOnlyByTouch(QWidget *control)
+{
+    control->setFocusPolicy(Qt::ClickFocus);
+}
 } // namespace
 
 QString indexed(const char *array, int index)
@@ -54,6 +62,7 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
     b->setObjectName(name);
     b->setGeometry(rect);
     b->setFont(fontOf(Text::Bold));
+    takesFocusOnlyByTouch(b);
     return b;
 }
 
@@ -66,6 +75,7 @@ QPushButton *pictureButton(QWidget *parent, const QString &name, const QPoint &p
     b->setIcon(QIcon(drawFace(face)));
     b->setIconSize(face.size);
     b->setFlat(true);
+    takesFocusOnlyByTouch(b);
     b->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; }"
                                     "QPushButton:pressed { padding-top: 2px; padding-left: 2px; }"));
     return b;
@@ -87,8 +97,8 @@ TextBox *textBox(QWidget *parent, const QString &name, const QRect &rect, int ma
     t->setObjectName(name);
     t->setGeometry(rect);
     t->setFont(fontOf(Text::Big));
-    if (maxLength > 0)
-        t->setMaxLength(maxLength);
+    t->setTypingLimit(maxLength);
+    takesFocusOnlyByTouch(t);
     return t;
 }
 

@@ -84,6 +84,10 @@ ProgramEnd &Frmfac::programEnd() const
 
 void Frmfac::showPanel(QWidget *panel)
 {
+    // A panel already on screen keeps its place: the home panel, never hidden, stays the
+    // bottom layer under whatever is open.
+    if (!panel->isHidden())
+        return;
     panel->show();
     panel->raise();
 }

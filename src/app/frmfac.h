@@ -50,7 +50,7 @@ public:
     Merge &merge() const { return *merge_; }
     ShellEvents &shell() const { return *shell_; }
 
-    // Makes a panel visible in front of every visible panel.
+    // Makes a hidden panel visible in front of every visible panel.
     void showPanel(QWidget *panel);
 
     // The message every Part shows when its query does not open.

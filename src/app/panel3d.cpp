@@ -13,6 +13,8 @@ Panel3D::Panel3D(QWidget *parent) : QFrame(parent)
 void Panel3D::mouseReleaseEvent(QMouseEvent *event)
 {
     QFrame::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    // A release that a child control let through is a touch on that child, not on the panel.
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && rect().contains(at) && !childAt(at))
         emit clicked();
 }

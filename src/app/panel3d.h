@@ -2,7 +2,8 @@
 
 #include <QFrame>
 
-// A bevelled container; a click on its own area (not on a child control) is reported.
+// A bevelled container; a click on its own area (not on a child control or an inner panel)
+// is reported.
 class Panel3D : public QFrame {
     Q_OBJECT
 public:

@@ -2,7 +2,29 @@
 
 #include <QKeyEvent>
 
-TextBox::TextBox(QWidget *parent) : QLineEdit(parent) {}
+#include <algorithm>
+
+TextBox::TextBox(QWidget *parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (typingLimit_ > 0 && text.size() <= typingLimit_ && maxLength() != typingLimit_)
+            setMaxLength(typingLimit_);
+    });
+}
+
+void TextBox::setTypingLimit(int limit)
+{
+    typingLimit_ = limit;
+    if (limit > 0)
+        setMaxLength(limit);
+}
+
+void TextBox::writeText(const QString &text)
+{
+    if (typingLimit_ > 0)
+        setMaxLength(std::max(typingLimit_, static_cast<int>(text.size())));
+    setText(text);
+}
 
 void TextBox::focusInEvent(QFocusEvent *event)
 {

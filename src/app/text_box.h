@@ -9,6 +9,11 @@ class TextBox : public QLineEdit {
 public:
     explicit TextBox(QWidget *parent = nullptr);
 
+    // The length limit holds for typing on a keyboard only; code may write a longer text, and
+    // the limit is back as soon as the text fits it again.
+    void setTypingLimit(int limit);
+    void writeText(const QString &text);
+
 signals:
     void gotFocus();
     void lostFocus();
@@ -19,4 +24,7 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    int typingLimit_ = 0;  // 0: no limit
 };

@@ -17,14 +17,14 @@ void Keypad::BTN_STR_Click(int index)
     if (target == QLatin1String(input_target::kPassword) || target == QLatin1String(input_target::kRollNumber)
         || target == QLatin1String(input_target::kMerge)) {
         // Letters complete no roll number: only the digit block starts a lookup.
-        writeBoxText(box, erase ? QString() : appendKey(box->text(), letterKeyCharacter(index)));
+        box->writeText(erase ? QString() : appendKey(box->text(), letterKeyCharacter(index)));
     } else if (target == QLatin1String(input_target::kCounts)) {
         if (erase)
-            writeBoxText(box, QString());
+            box->writeText(QString());
         recomputeCountTotal();
     } else if (target == QLatin1String(input_target::kWeights)) {
         if (erase)
-            writeBoxText(box, QString());
+            box->writeText(QString());
         recomputeWeightTotal();
     }
     box->setFocus();

@@ -21,15 +21,4 @@ Keypad::Keypad(Frmfac &window) : w(window)
         QObject::connect(ui.txtPoor_SUB1[i], &TextBox::gotFocus, [this, i] { txtPoor_SUB1_GotFocus(i); });
         QObject::connect(ui.txtPoor_SUB2[i], &TextBox::gotFocus, [this, i] { txtPoor_SUB2_GotFocus(i); });
     }
-
-    // The keyboard limits as the window lays them out, before the keypad ever writes a box.
-    QList<QLineEdit *> boxes = {ui.TXTPW, ui.TxtBarcode};
-    for (TextBox *box : ui.TXTMEG_BARCODE)
-        boxes << box;
-    for (TextBox *box : ui.txtPoor_SUB1)
-        boxes << box;
-    for (TextBox *box : ui.txtPoor_SUB2)
-        boxes << box;
-    for (QLineEdit *box : boxes)
-        typedLimits_.insert(box, box->maxLength());
 }

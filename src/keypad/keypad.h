@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QHash>
-
 class Frmfac;
-class QLineEdit;
 class TextBox;
 
 // The touch keypad in Picture4 and the entry box it types into (InputTarget, InputIndex).
@@ -31,8 +28,6 @@ private:
     bool inputPanelVisible() const;
     // The box InputTarget and InputIndex name; null when they name none.
     TextBox *targetBox() const;
-    // Writes the box as code does, past its typing limit (see keypad_text.cpp).
-    void writeBoxText(QLineEdit *box, const QString &text);
 
     // LBDPoor(13) := the sum of the piece-count boxes.
     void recomputeCountTotal();
@@ -41,5 +36,4 @@ private:
     void recomputeWeightTotal();
 
     Frmfac &w;
-    QHash<const QLineEdit *, int> typedLimits_;
 };

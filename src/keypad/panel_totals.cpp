@@ -44,7 +44,7 @@ void Keypad::recomputeWeightTotal()
         showOverWeightMessage(w.messages());
         const int edited = w.vars.InputIndex;
         if (edited >= 0 && edited < static_cast<int>(w.ui.txtPoor_SUB2.size()))
-            writeBoxText(w.ui.txtPoor_SUB2[edited], QString());
+            w.ui.txtPoor_SUB2[edited]->writeText(QString());
         return;
     }
     w.ui.LBDPoor[12]->setText(total);

@@ -8,6 +8,7 @@
 #include "support/station_harness.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -30,6 +31,7 @@ private slots:
     void rollNumberBoxesStopAtThirteenKeys_data();
     void rollNumberBoxesStopAtThirteenKeys();
     void shownPanelComesInFrontOfVisibleOnes();
+    void idleReturnLeavesAnOpenCardInFront();
     void doubleClickOnTheBarOpensAndClosesTheExitPanel();
     void exitCodeMustMatchExactly_data();
     void exitCodeMustMatchExactly();
@@ -150,17 +152,44 @@ void MainWindowTest::shownPanelComesInFrontOfVisibleOnes()
     StationHarness h;
     QCOMPARE(h.start(), StationHarness::StartResult::Running);
     Frmfac *w = h.window();
-    w->showPanel(w->ui.SPWORKER);
-    w->showPanel(w->ui.SP2);
     QWidget *area = w->ui.Picture1;
     const QPoint middle = w->ui.SP1->geometry().center();
-    // The top-most child at the panels' common centre belongs to the panel shown last.
-    QWidget *top = area->childAt(middle);
-    QVERIFY(top);
-    QVERIFY(top == w->ui.SP2 || w->ui.SP2->isAncestorOf(top));
+    auto onTop = [&](QWidget *panel) {
+        QWidget *top = area->childAt(middle);
+        return top && (top == panel || panel->isAncestorOf(top));
+    };
+
     w->showPanel(w->ui.SPWORKER);
-    top = area->childAt(middle);
-    QVERIFY(top == w->ui.SPWORKER || w->ui.SPWORKER->isAncestorOf(top));
+    w->showPanel(w->ui.SP2);
+    QVERIFY(onTop(w->ui.SP2));
+    // Shown again while on screen, a panel keeps its place.
+    w->showPanel(w->ui.SPWORKER);
+    QVERIFY(onTop(w->ui.SP2));
+    w->ui.SPWORKER->hide();
+    w->showPanel(w->ui.SPWORKER);
+    QVERIFY(onTop(w->ui.SPWORKER));
+    // The home panel is never hidden and stays the bottom layer.
+    w->showPanel(w->ui.SP1);
+    QVERIFY(onTop(w->ui.SPWORKER));
+}
+
+void MainWindowTest::idleReturnLeavesAnOpenCardInFront()
+{
+    StationHarness h;
+    h.setServerClock(QDateTime(QDate(2026, 12, 12), QTime(9, 0)));
+    QCOMPARE(h.start(), StationHarness::StartResult::Running);
+    Frmfac *w = h.window();
+    w->showPanel(w->ui.SPWORKER);
+    w->showPanel(w->ui.SPPoor);
+    w->vars.IdleMillis = 59500;
+    QCOMPARE(h.tick(), QString());
+
+    QVERIFY(w->ui.SPWORKER->isHidden());
+    QVERIFY(!w->ui.SP1->isHidden());
+    QVERIFY(!w->ui.SPPoor->isHidden());
+    const QPoint middle = w->ui.SP1->geometry().center();
+    QWidget *top = w->ui.Picture1->childAt(middle);
+    QVERIFY(top && w->ui.SPPoor->isAncestorOf(top));
 }
 
 void MainWindowTest::doubleClickOnTheBarOpensAndClosesTheExitPanel()
@@ -203,9 +232,9 @@ void MainWindowTest::exitCodeMustMatchExactly()
     StationHarness h;
     QCOMPARE(h.start(), StationHarness::StartResult::Running);
     Frmfac *w = h.window();
-    QCOMPARE(h.doubleClick("LBL"), QString());
+    // The inspector panel is open under the exit-code panel; a wrong code closes both.
     w->showPanel(w->ui.SPWORKER);
-    w->showPanel(w->ui.SP2);
+    QCOMPARE(h.doubleClick("LBL"), QString());
     w->ui.TXTPW->setText(typed);
     QCOMPARE(h.click("cmdEXIT"), QString());
 
