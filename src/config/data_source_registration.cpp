@@ -9,6 +9,7 @@ constexpr int kServerField = 1;
 constexpr int kUserField = 2;
 constexpr int kDatabaseField = 4;
 constexpr int kAliasPort = 14580;
+const QString kAliasTdsVersion = QStringLiteral("7.0");
 }  // namespace
 
 void RegisterDataSource(const QString &systemFolder)
@@ -26,6 +27,10 @@ void RegisterDataSource(const QString &systemFolder)
         {QStringLiteral("Driver"), FindTdsDriverLibrary()},
         {QStringLiteral("LastUser"), user.value},
         {QStringLiteral("Server"), server.value},
+        // FreeTDS's driver reads a DSN's Server as a host and does not consult the alias
+        // below; without the port and protocol here it would try 1433 and fail.
+        {QStringLiteral("Port"), QString::number(kAliasPort)},
+        {QStringLiteral("TDS_Version"), kAliasTdsVersion},
     };
     // The other programs find the database whether or not this succeeds for us; nothing to report.
     WriteSystemDataSource(kDataSourceName, keys, kDataSourceDriverDescription);
@@ -36,5 +41,5 @@ void RegisterDataSource(const QString &systemFolder)
     // "[global]" would overwrite the settings of every server.
     if (IsWritableFreeTdsServerName(server.value))
         WriteFreeTdsServerEntry(FreeTdsConfPath(),
-                                {server.value, server.value, kAliasPort, QStringLiteral("7.0")});
+                                {server.value, server.value, kAliasPort, kAliasTdsVersion});
 }

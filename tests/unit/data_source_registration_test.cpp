@@ -114,7 +114,8 @@ private slots:
         const QByteArray ini = readFile(odbcIni());
         QCOMPARE(sectionLines(ini, QStringLiteral("AGFDXQ_QQDU")),
                  QStringList({"Database=" + database, "Description=DSN for DERURI Report",
-                              "Driver=" + FindTdsDriverLibrary(), "LastUser=" + user, "Server=" + server}));
+                              "Driver=" + FindTdsDriverLibrary(), "LastUser=" + user, "Server=" + server,
+                              "Port=14580", "TDS_Version=7.0"}));
         QCOMPARE(sectionLines(ini, QStringLiteral("ODBC Data Sources")), QStringList{"AGFDXQ_QQDU=SQL Server"});
 
         if (server.isEmpty()) {
