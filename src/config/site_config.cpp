@@ -22,6 +22,30 @@ QString cutField(const QString &plain, int n)
     return field;
 }
 
+// The file as the stations' own code page reads it: a lead byte 0x81-0xFE with its trail byte
+// is one Korean character, even when the trail byte alone would be an ASCII letter; every other
+// byte is one character. Korean characters are above 126, so the unscrambling drops them whole.
+QString readKoreanCodePage(const QByteArray &bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead >= 0x81 && lead <= 0xFE && i + 1 < bytes.size()) {
+            const auto trail = static_cast<unsigned char>(bytes[i + 1]);
+            const bool trailByte = (trail >= 0x41 && trail <= 0x5A) || (trail >= 0x61 && trail <= 0x7A)
+                                   || (trail >= 0x81 && trail <= 0xFE);
+            if (trailByte) {
+                text += QChar(0xFFFD);
+                ++i;
+                continue;
+            }
+        }
+        text += QChar(lead);
+    }
+    return text;
+}
+
 QString readError(const QFile &file)
 {
     return QStringLiteral("Cannot read the site configuration file %1: %2")
@@ -53,9 +77,7 @@ SiteField ReadSiteConfigFileField(const QString &filePath, int n)
         result.error = readError(file);
         return result;
     }
-    // Single-byte reading: each byte is one character, so the bytes of a two-byte Korean
-    // character arrive as two codes above 127 that the unscrambling drops.
-    const QString content = QString::fromLatin1(file.readAll());
+    const QString content = readKoreanCodePage(file.readAll());
     if (file.error() != QFileDevice::NoError) {
         result.error = readError(file);
         return result;

@@ -158,7 +158,9 @@ private slots:
             + QStringLiteral("ignored after position 121");
         // Stored characters outside 32..126 anywhere in the file change nothing.
         const QString stored = EncodeSiteText(plain);
-        writeSiteFile(stored.left(40).toLatin1() + "\t\xc7\xd1" + stored.mid(40).toLatin1() + "\r\n");
+        // Among them Korean characters, also one whose second byte alone would read as "A".
+        writeSiteFile(stored.left(40).toLatin1() + "\t\xc7\xd1" + stored.mid(40, 30).toLatin1() + "\x81\x41"
+                      + stored.mid(70).toLatin1() + "\r\n");
 
         const SiteField field = ReadSiteConfigField(folder_.path(), n);
         QVERIFY(field.ok);
