@@ -30,6 +30,7 @@ void buildHomePanels(Controls &ui, QWidget *picture1)
         l->setAlignment(Qt::AlignCenter);
     ui.TXTPW = textBox(ui.SSPanel6, QStringLiteral("TXTPW"), QRect(170, 200, 250, 56));
     ui.TXTPW->setEchoMode(QLineEdit::Password);
+    ui.TXTPW->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // one "*" a character
     ui.TXTPW->setAlignment(Qt::AlignCenter);
     // The code is typed on the keypad; no input method may compose it.
     ui.TXTPW->setAttribute(Qt::WA_InputMethodEnabled, false);
