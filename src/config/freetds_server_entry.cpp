@@ -57,6 +57,23 @@ std::optional<QString> sectionName(const QString &line)
     return option.mid(1, close < 0 ? -1 : close - 1);
 }
 
+// A setting's name as FreeTDS compares it: lower case, runs of blanks made one; an underscore
+// is taken as a blank so "tds_version" counts as ours too.
+QString settingName(const QString &line)
+{
+    QString name = withoutLeadingSpace(line);
+    name = name.left(name.indexOf(u'=')).toLower().replace(u'_', u' ').simplified();
+    return name;
+}
+
+// The settings the entry writes; any other setting of the server's section is the mill's own
+// (encryption, client charset …) and stays.
+bool isEntrySetting(const QString &line)
+{
+    const QString name = settingName(line);
+    return name == QLatin1String("host") || name == QLatin1String("port") || name == QLatin1String("tds version");
+}
+
 QStringList entryLines(const FreeTdsServerEntry &entry, const QString &lineEndRest)
 {
     return {
@@ -105,12 +122,13 @@ QByteArray WithFreeTdsServerEntry(const QByteArray &conf, const FreeTdsServerEnt
             if (inEntry && !written) {
                 out << entryLines(entry, lineEndRest);
                 written = true;
-            }
-            if (!inEntry)
+            } else {
                 out << line;
+            }
             continue;
         }
-        if (inEntry && isSettingLine(line))
+        // FreeTDS applies every section of the name in turn: none may set these three again.
+        if (inEntry && isSettingLine(line) && isEntrySetting(line))
             continue;
         out << line;
     }

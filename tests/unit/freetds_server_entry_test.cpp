@@ -40,15 +40,15 @@ private slots:
         QTest::newRow("replaced in place, whatever its case")
             << QByteArray("; head\n[MILLDB]\n\thost = old.example\n\tport = 1433\n\n# next one\n[other]\n\thost = x\n")
             << QByteArray("; head\n") + kMillDbSection + "\n# next one\n[other]\n\thost = x\n";
-        QTest::newRow("comments inside the old entry kept, settings dropped")
-            << QByteArray("[milldb]\n\t; the old port\n\tport = 1433\n   # note\n\tclient charset = UTF-8\n")
-            << kMillDbSection + "\t; the old port\n   # note\n";
+        QTest::newRow("the entry's settings replaced, the mill's other settings and comments kept")
+            << QByteArray("[milldb]\n\t; the old port\n\tport = 1433\n   # note\n\tclient charset = UTF-8\n\tTDS_Version = 8.0\n")
+            << kMillDbSection + "\t; the old port\n   # note\n\tclient charset = UTF-8\n";
         QTest::newRow("header with blanks and a trailing comment")
             << QByteArray("  [MillDB]   ; the mill\n\tport = 1433\n")
             << kMillDbSection;
-        QTest::newRow("later entry of the same name dropped, its comment kept")
-            << QByteArray("[milldb]\n\tport = 1\n[x]\n\thost = x\n# second\n[MILLDB]\n\tport = 2\n")
-            << kMillDbSection + "[x]\n\thost = x\n# second\n";
+        QTest::newRow("later entry of the same name loses only the entry's settings")
+            << QByteArray("[milldb]\n\tport = 1\n[x]\n\thost = x\n# second\n[MILLDB]\n\tport = 2\n\tencryption = require\n")
+            << kMillDbSection + "[x]\n\thost = x\n# second\n[MILLDB]\n\tencryption = require\n";
         QTest::newRow("names that only begin alike are other entries")
             << QByteArray("[MillDb2]\n\thost = y\n[Mill]\n\thost = z\n")
             << QByteArray("[MillDb2]\n\thost = y\n[Mill]\n\thost = z\n\n") + kMillDbSection;
