@@ -21,8 +21,9 @@ QString FreeTdsConfPath();
 bool IsWritableFreeTdsServerName(const QString &name);
 
 // conf with `entry` in place of the first section of the same name (compared without regard
-// to case, as FreeTDS does) or appended at the end. The old section's settings and any later
-// section of the same name are dropped; every comment, blank line and other section stays.
+// to case, as FreeTDS does) or appended at the end. Host, port and protocol are dropped from
+// the old section and from any later section of the same name; their other settings, every
+// comment, blank line and other section stay.
 QByteArray WithFreeTdsServerEntry(const QByteArray &conf, const FreeTdsServerEntry &entry);
 
 // Puts `entry` into the file at confPath, creating it if missing. The file is replaced in one
