@@ -94,6 +94,12 @@ QString valueCutApartByTheReading(int field)
     return QString(plainFor(u',', start)) + plainFor(u' ', start + 1) + QStringLiteral("abc");
 }
 
+QString valueScrambledToCommaQuote(int field)
+{
+    const int start = 1 + (field - 1) * 30;
+    return QStringLiteral("xy") + plainFor(u',', start + 2) + plainFor(u'"', start + 3) + QStringLiteral("z");
+}
+
 }  // namespace
 
 class StationConfigToolTest : public QObject {
@@ -131,6 +137,16 @@ private slots:
         QTest::newRow("inner blanks, commas and quotes")
             << QStringList{"db host", "mill user", "p,w\"d 'x", "Data Base"};
         QTest::newRow("empty") << QStringList{"", "", "", ""};
+        // Values whose scrambled form puts a blank or a quote beside a comma, where the
+        // reading would trim or unquote it: the file guards them.
+        QTest::newRow("server scrambled to comma and blank")
+            << QStringList{valueCutApartByTheReading(1), "u", "p", "d"};
+        QTest::newRow("user scrambled to comma and blank")
+            << QStringList{"s", valueCutApartByTheReading(2), "p", "d"};
+        QTest::newRow("database scrambled to comma and blank")
+            << QStringList{"s", "u", "p", valueCutApartByTheReading(4)};
+        QTest::newRow("password scrambled to comma and quote")
+            << QStringList{"s", "u", valueScrambledToCommaQuote(3), "d"};
     }
     void writtenValuesReadBack()
     {
@@ -163,12 +179,6 @@ private slots:
         QTest::newRow("tab in password") << QStringList{"s", "u", "p\tw", "d"} << "password";
         QTest::newRow("leading blank in user") << QStringList{"s", " u", "p", "d"} << "user";
         QTest::newRow("trailing blank in server") << QStringList{"s ", "u", "p", "d"} << "server";
-        QTest::newRow("server cut apart by the reading")
-            << QStringList{valueCutApartByTheReading(1), "u", "p", "d"} << "server";
-        QTest::newRow("user cut apart by the reading")
-            << QStringList{"s", valueCutApartByTheReading(2), "p", "d"} << "user";
-        QTest::newRow("database cut apart by the reading")
-            << QStringList{"s", "u", "p", valueCutApartByTheReading(4)} << "database";
     }
     void unstorableValuesAreRefused()
     {
@@ -186,7 +196,7 @@ private slots:
     {
         const QStringList earlier{"MILLSERVER", "sa", "secret", "MILL_PROD"};
         QCOMPARE(runTool(QStringList{"write", filePath()} + earlier).exitCode, 0);
-        QVERIFY(runTool({"write", filePath(), valueCutApartByTheReading(1), "u", "p", "d"}).exitCode > 0);
+        QVERIFY(runTool({"write", filePath(), QString(31, u's'), "u", "p", "d"}).exitCode > 0);
         QCOMPARE(runTool({"show", filePath(), "--reveal"}).out, shownValues(earlier));
     }
 

@@ -47,6 +47,26 @@ void chooseFreeCharacter(QString &plain, qsizetype position)
     }
 }
 
+// A comma in the stored text ends a field, and the reading trims blanks from both sides of it
+// and takes a field that begins with a double quote as quoted. A tab between them keeps the
+// blank or the quote inside the field; the unscrambling then drops the tab without drawing from
+// the generator, so the value reads back whole.
+QString guardedAroundCommas(const QString &stored)
+{
+    QString guarded;
+    guarded.reserve(stored.size() + 8);
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const QChar ch = stored.at(i);
+        const QChar next = i + 1 < stored.size() ? stored.at(i + 1) : QChar();
+        guarded += ch;
+        const bool blankBeforeComma = ch == u' ' && next == u',';
+        const bool blankOrQuoteAfterComma = ch == u',' && (next == u' ' || next == u'"');
+        if (blankBeforeComma || blankOrQuoteAfterComma)
+            guarded += u'\t';
+    }
+    return guarded;
+}
+
 QString storedText(const QStringList &values)
 {
     QString plain(1, u'A');  // field 0, unused by the station
@@ -55,7 +75,7 @@ QString storedText(const QStringList &values)
     plain += u'A';  // filler after the last field, so that the line cannot end in a blank
     chooseFreeCharacter(plain, 0);
     chooseFreeCharacter(plain, plain.size() - 1);
-    return EncodeSiteText(plain);
+    return guardedAroundCommas(EncodeSiteText(plain));
 }
 
 // The first value the station would read back differently from the file at path, or "".
