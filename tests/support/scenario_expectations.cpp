@@ -179,11 +179,9 @@ QString ScenarioSession::expectCell(const QStringList &args)
     auto *grid = qobject_cast<WorkerGrid *>(w);
     if (!grid)
         return QStringLiteral("%1 is not a grid").arg(args[0]);
-    bool colOk = false;
-    bool rowOk = false;
-    const int col = args[1].toInt(&colOk);
-    const int row = args[2].toInt(&rowOk);
-    if (!colOk || !rowOk)
+    int col = 0;
+    int row = 0;
+    if (!parseCellAddress(args[1], args[2], &col, &row))
         return QStringLiteral("COL and ROW must be whole numbers");
     const QString text = grid->cellText(col, row);
     return text == args[3] ? QString() : QStringLiteral("the cell holds %1").arg(quotedScenarioText(text));

@@ -98,3 +98,12 @@ QString quotedScenarioText(const QString &text)
     out += u'"';
     return out;
 }
+
+bool parseCellAddress(const QString &colWord, const QString &rowWord, int *col, int *row)
+{
+    bool colOk = false;
+    bool rowOk = false;
+    *col = colWord.toInt(&colOk);
+    *row = rowWord.toInt(&rowOk);
+    return colOk && rowOk;
+}

@@ -17,3 +17,6 @@ ScenarioLine parseScenarioLine(const QString &line);
 
 // The text written back in the scenario's own quoting, so that reports show CR and LF.
 QString quotedScenarioText(const QString &text);
+
+// A grid cell's COL and ROW words as whole numbers; false when either is not one.
+bool parseCellAddress(const QString &colWord, const QString &rowWord, int *col, int *row);

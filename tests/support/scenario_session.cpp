@@ -202,11 +202,9 @@ QString ScenarioSession::stepInvoke(const QStringList &args)
 
 QString ScenarioSession::stepCell(const QStringList &args)
 {
-    bool colOk = false;
-    bool rowOk = false;
-    const int col = args[1].toInt(&colOk);
-    const int row = args[2].toInt(&rowOk);
-    if (!colOk || !rowOk)
+    int col = 0;
+    int row = 0;
+    if (!parseCellAddress(args[1], args[2], &col, &row))
         return QStringLiteral("COL and ROW must be whole numbers");
     return harness_.clickCell(args[0], col, row);
 }
