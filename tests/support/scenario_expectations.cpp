@@ -170,15 +170,23 @@ QString ScenarioSession::expectColor(const QStringList &args)
     return QStringLiteral("the colour is %1 %2 %3").arg(colour.red()).arg(colour.green()).arg(colour.blue());
 }
 
+WorkerGrid *ScenarioSession::expectedGrid(const QString &name, QString *why) const
+{
+    QWidget *w = expectedControl(name, why);
+    if (!w)
+        return nullptr;
+    auto *grid = qobject_cast<WorkerGrid *>(w);
+    if (!grid)
+        *why = QStringLiteral("%1 is not a grid").arg(name);
+    return grid;
+}
+
 QString ScenarioSession::expectCell(const QStringList &args)
 {
     QString why;
-    QWidget *w = expectedControl(args[0], &why);
-    if (!w)
-        return why;
-    auto *grid = qobject_cast<WorkerGrid *>(w);
+    WorkerGrid *grid = expectedGrid(args[0], &why);
     if (!grid)
-        return QStringLiteral("%1 is not a grid").arg(args[0]);
+        return why;
     int col = 0;
     int row = 0;
     if (!parseCellAddress(args[1], args[2], &col, &row))
@@ -190,12 +198,9 @@ QString ScenarioSession::expectCell(const QStringList &args)
 QString ScenarioSession::expectLeftCol(const QStringList &args)
 {
     QString why;
-    QWidget *w = expectedControl(args[0], &why);
-    if (!w)
-        return why;
-    auto *grid = qobject_cast<WorkerGrid *>(w);
+    WorkerGrid *grid = expectedGrid(args[0], &why);
     if (!grid)
-        return QStringLiteral("%1 is not a grid").arg(args[0]);
+        return why;
     bool ok = false;
     const int expected = args[1].toInt(&ok);
     if (!ok)

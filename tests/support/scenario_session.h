@@ -7,6 +7,7 @@
 #include <deque>
 
 // The state of one scenario being played: its station and what the expectations have taken.
+class WorkerGrid;
 class ScenarioSession {
 public:
     ScenarioSession(QString baseDir, const StatementSink &sink);
@@ -69,6 +70,7 @@ private:
 
     // The control for an expectation, or why there is none.
     QWidget *expectedControl(const QString &name, QString *why) const;
+    WorkerGrid *expectedGrid(const QString &name, QString *why) const;
 
     QString baseDir_;
     StationHarness harness_;
