@@ -6,8 +6,9 @@
 #include <QStringList>
 #include <deque>
 
-// The state of one scenario being played: its station and what the expectations have taken.
 class WorkerGrid;
+
+// The state of one scenario being played: its station and what the expectations have taken.
 class ScenarioSession {
 public:
     ScenarioSession(QString baseDir, const StatementSink &sink);
