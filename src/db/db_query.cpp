@@ -100,20 +100,17 @@ std::optional<QSqlQuery> DbQuery::run(const QString &sql) const
     return query;
 }
 
-void DbQuery::BeginTransaction()
+bool DbQuery::BeginTransaction()
 {
-    if (connection_)
-        connection_->beginTransaction();
+    return connection_ && connection_->beginTransaction();
 }
 
-void DbQuery::CommitTransaction()
+bool DbQuery::CommitTransaction()
 {
-    if (connection_)
-        connection_->commitTransaction();
+    return connection_ && connection_->commitTransaction();
 }
 
-void DbQuery::RollbackTransaction()
+bool DbQuery::RollbackTransaction()
 {
-    if (connection_)
-        connection_->rollbackTransaction();
+    return connection_ && connection_->rollbackTransaction();
 }

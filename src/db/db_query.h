@@ -34,9 +34,11 @@ public:
 
     bool ExecuteStatement(const QString &sql);
 
-    void BeginTransaction();
-    void CommitTransaction();
-    void RollbackTransaction();
+    // False when the transaction could not be begun or ended; a failed commit leaves the
+    // transaction open, to be rolled back.
+    bool BeginTransaction();
+    bool CommitTransaction();
+    bool RollbackTransaction();
 
 private:
     // Reports the statement, adapts it and runs it; nothing when it did not run.

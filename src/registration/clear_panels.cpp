@@ -5,8 +5,6 @@
 
 #include <QLabel>
 
-Registration::Registration(Frmfac &window) : w(window) {}
-
 void Registration::ClearRollSummary()
 {
     for (int i = 0; i <= 7; ++i)

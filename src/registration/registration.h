@@ -1,8 +1,16 @@
 #pragma once
 
+#include "registration/defect_catalogue.h"
+#include "registration/registration_messages.h"
+#include "registration/registration_statements.h"
+
+#include <QObject>
+#include <array>
+
 class Frmfac;
 
-// The two registration panels over the roll card and the resets that several screens call.
+// The two registration panels over the roll card: piece counts (SPPoor_SUB1) and defect weights
+// (SPPoor_SUB2) of the card's roll under today's work date, and the resets several screens call.
 class Registration {
 public:
     explicit Registration(Frmfac &window);
@@ -14,6 +22,48 @@ public:
     // Empties the defect-weight boxes and their total.
     void ClearWeightPanel();
 
+    // A defect key or the frame around a box gives the focus to the box in its row (in the count
+    // panel keys 3, 4, 5 stand beside boxes 5, 3, 4).
+    void CMD_SUB1_Click(int index);
+    void SSPPoor_SUB1_Click(int index);
+    void CMD_SUB2_Click(int index);
+    void SSPPoor_SUB2_Click(int index);
+
+    // Leaves a panel without saving: its boxes emptied, its total "0", the panel hidden.
+    void SPPoor_SUB1_EXIT_Click();
+    void SPPoor_SUB2_EXIT_Click();
+    // Closes the card and returns to an empty, focused roll-number box.
+    void CMDPoor_EXIT_Click();
+
+    // Opens a panel when this inspector may register the card's roll today, with what is stored.
+    void CMDPoor_SUB1_Click();
+    void CMDPoor_SUB2_Click();
+
+    // Checks the boxes, asks, writes the MK_CHECK row and the roll's status in one transaction
+    // and returns to the inspector panel.
+    void SPPoor_SUB1_SAVE_Click();
+    void SPPoor_SUB2_SAVE_Click();
+
 private:
+    // The card's roll and today's work date; the save trims the roll number at both ends, the
+    // opening only at its end.
+    RegistrationKey cardKey(bool forSave) const;
+    CardSummary cardSummary() const;
+    // The opening's first steps, alike for both panels: the resets and the check of who may
+    // register the roll. False when refused.
+    bool mayOpen(RegistrationPanel panel);
+    // Runs a load query and leaves it open on its first row; false (the query closed, its message
+    // shown) when it does not open or when today's row belongs to another inspector. *exists says
+    // whether there is a row.
+    bool loadRegistration(const QString &sql, bool *exists);
+    // The registration statement and the status statement in one transaction; false, with
+    // nothing written, when either fails.
+    bool writeRegistration(const QString &statement, const QString &status, bool statusAsQuery);
+    void returnToInspectorPanel();
+
     Frmfac &w;
+    QObject guard_;
+    // Per kind, the stored weight of the columns of its sum that the station does not write, as
+    // read by the last opening of the weight panel; the save keeps the sum what was confirmed.
+    std::array<double, kDefectKindCount> weightOthers_{};
 };

@@ -1,0 +1,35 @@
+#include "registration/registration.h"
+
+#include "app/frmfac.h"
+#include "app/panel3d.h"
+#include "app/text_box.h"
+#include "db/db_query.h"
+#include "registration/registration_values.h"
+
+#include <QLabel>
+
+void Registration::CMDPoor_SUB1_Click()
+{
+    if (!mayOpen(RegistrationPanel::Counts))
+        return;
+    bool exists = false;
+    if (!loadRegistration(CountLoadQuery(cardKey(false)), &exists))
+        return;
+
+    DbQuery *query = w.query();
+    // Wider than the 16 bits a count has, so that stored counts adding up beyond them still open;
+    // the save refuses such a total.
+    qint64 total = 0;
+    for (int k = 0; k < kDefectKindCount; ++k) {
+        const QString shown = exists ? countBoxText(query->ColumnText(k)) : QString();
+        w.ui.txtPoor_SUB1[k]->setText(shown);
+        total += shown.toLongLong();
+    }
+    w.vars.RegistrationMode = exists ? QStringLiteral("U") : QStringLiteral("I");
+    query->CloseQuery();
+
+    w.ui.LBDPoor[13]->setText(QString::number(total));
+    w.showPanel(w.ui.SPPoor_SUB1);
+    w.ui.SPPoor_SUB2->hide();
+    w.ui.SPFAB_MERGE->hide();
+}

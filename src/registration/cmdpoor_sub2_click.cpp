@@ -1,0 +1,37 @@
+#include "registration/registration.h"
+
+#include "app/frmfac.h"
+#include "app/panel3d.h"
+#include "app/text_box.h"
+#include "db/db_query.h"
+#include "lookup/number_format.h"
+#include "registration/registration_values.h"
+
+#include <QLabel>
+
+void Registration::CMDPoor_SUB2_Click()
+{
+    weightOthers_.fill(0);
+    if (!mayOpen(RegistrationPanel::Weights))
+        return;
+    bool exists = false;
+    if (!loadRegistration(WeightLoadQuery(cardKey(false)), &exists))
+        return;
+
+    DbQuery *query = w.query();
+    double total = 0;
+    for (int k = 0; k < kDefectKindCount; ++k) {
+        const QString shown = exists ? weightBoxText(query->ColumnText(k)) : QString();
+        w.ui.txtPoor_SUB2[k]->setText(shown);
+        total += numberFromText(shown).value_or(0);
+        if (const int others = weightOthersColumn(k); exists && others >= 0)
+            weightOthers_[k] = numberFromText(query->ColumnText(others)).value_or(0);
+    }
+    w.vars.RegistrationMode = exists ? QStringLiteral("U") : QStringLiteral("I");
+    query->CloseQuery();
+
+    w.ui.LBDPoor[12]->setText(plainNumber(total));
+    w.showPanel(w.ui.SPPoor_SUB2);
+    w.ui.SPPoor_SUB1->hide();
+    w.ui.SPFAB_MERGE->hide();
+}

@@ -1,0 +1,16 @@
+#include "registration/registration.h"
+
+#include "app/frmfac.h"
+#include "app/panel3d.h"
+
+void Registration::SPPoor_SUB1_EXIT_Click()
+{
+    ClearCountPanel();
+    w.ui.SPPoor_SUB1->hide();
+}
+
+void Registration::SPPoor_SUB2_EXIT_Click()
+{
+    ClearWeightPanel();
+    w.ui.SPPoor_SUB2->hide();
+}

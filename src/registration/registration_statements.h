@@ -1,0 +1,45 @@
+#pragma once
+
+#include "registration/defect_catalogue.h"
+
+#include <QString>
+#include <array>
+
+// The values a registration takes from the roll card and the header, as the statements use them.
+struct RegistrationKey {
+    QString rollNumber;  // ROLL_NUM
+    QString jobDate;     // JOB_DATE, the roll's production date
+    QString checkDate;   // CHECK_DATE, today's work date
+    QString lotNo;       // LOT_NO
+    QString machCode;    // MACH_CODE
+    QString ordSerl;     // ORD_SERL
+    QString dayGubun;    // DAY_GUBUN
+    QString iptCode;     // IPT_CODE, the station "01" to "04"
+    QString inspector;   // CHECKER, INS_SCODE, UP_SCODE: the signed-in inspector's code
+};
+
+// One value a kind, as it goes into a statement: a whole number of pieces or a decimal weight,
+// never any other text.
+using KindValues = std::array<QString, kDefectKindCount>;
+
+// Who registered the roll under the work date: one column, CHECKER.
+QString RegistrationCheckQuery(const RegistrationKey &key);
+
+// The stored counts, kind 0 to 12, then CHECKER (column 13).
+QString CountLoadQuery(const RegistrationKey &key);
+QString CountInsertStatement(const RegistrationKey &key, const KindValues &counts);
+QString CountUpdateStatement(const RegistrationKey &key, const KindValues &counts);
+
+// The stored weights, kind 0 to 12 (a kind of several columns as their sum, a NULL column
+// counting 0), then CHECKER (column 13), then for each kind shown as a sum the part of that sum
+// the station does not write (columns 14 on, in kind order; see weightOthersColumn).
+QString WeightLoadQuery(const RegistrationKey &key);
+QString WeightInsertStatement(const RegistrationKey &key, const KindValues &weights);
+QString WeightUpdateStatement(const RegistrationKey &key, const KindValues &weights);
+// The column of WeightLoadQuery holding the other columns' sum of kind k; -1 for a kind of one column.
+int weightOthersColumn(int kind);
+
+// Marks the roll inspected; the count save sends it with the SET NOCOUNT ON prefix, the weight
+// save without.
+QString CountStatusStatement(const QString &rollNumber);
+QString WeightStatusStatement(const QString &rollNumber);
