@@ -3,6 +3,7 @@
 #include "db/db_query.h"
 #include "db/demo_database.h"
 #include "lookup/roll_lookup_query.h"
+#include "registration/registration_statements.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,18 +56,6 @@ QString mergeRollQuery(const QString &roll)
                   "LEFT OUTER JOIN MK_WS_PATTERN E", "ON B.COM_CODE = E.COM_CODE AND B.PO_NO = E.PO_NO",
                   "AND B.WS_SERL = E.WS_SERL AND B.NAME_NO = E.NAME_NO", "LEFT OUTER JOIN TSL15 F",
                   "ON B.COM_CODE = F.CODE", "WHERE A.ROLL_NUM = '" + roll + "' "});
-}
-
-QStringList rollConditions(const QString &roll, const QString &jobDate)
-{
-    return {"WHERE ROLL_NUM = '" + roll + "' ", "AND JOB_DATE = '" + jobDate + "' ",
-            "AND CHECK_DATE = '" + kToday + "'"};
-}
-
-QString statusStatement(const QString &roll, bool noCountPrefix)
-{
-    return lines({QString(noCountPrefix ? "SET NOCOUNT ON " : "") + "UPDATE MK_DAYMAKE SET", "       CHK_STATUS = 'Y'",
-                  "WHERE ROLL_NUM = '" + roll + "' "});
 }
 
 } // namespace
@@ -175,78 +164,64 @@ void StationStatementsTest::workerAndMachineLists()
     QCOMPARE(names, QStringList({"101호기", "102호기", "103호기", "104호기", "105호기"}));
 }
 
+namespace {
+
+RegistrationKey demoKey(const QString &roll, const QString &lot)
+{
+    return {roll, "2026/12/10", kToday, lot, "M101", "001", "1", "01", "20510003"};
+}
+
+KindValues kindValues(std::initializer_list<std::pair<int, const char *>> given)
+{
+    KindValues values;
+    values.fill(QStringLiteral("0"));
+    for (const auto &[kind, value] : given)
+        values[kind] = QString::fromLatin1(value);
+    return values;
+}
+
+} // namespace
+
 void StationStatementsTest::countRegistration()
 {
-    const QString roll = demo::kNormalRoll;
-    const QString check = lines(QStringList{"SELECT CHECKER", "FROM MK_CHECK"} + rollConditions(roll, "2026/12/10"));
-    QVERIFY(query_.OpenQuery(check, 1, 3));
+    const RegistrationKey key = demoKey(demo::kNormalRoll, "L2612-001-01");
+    QVERIFY(query_.OpenQuery(RegistrationCheckQuery(key), 1, 3));
     QCOMPARE(query_.ColumnText(0), QString());  // read without testing for a row
     query_.CloseQuery();
 
-    query_.BeginTransaction();
-    QVERIFY(query_.ExecuteStatement(lines(
-        {"SET NOCOUNT ON", "INSERT INTO MK_CHECK", "       (JOB_DATE,     MACH_CODE, ORD_SERL, DAY_GUBUN, ROLL_NUM",
-         "        , CHECK_DATE, LOT_NO,    IPT_CODE, CHECKER", "        , G_BS,       G_MG,      G_SS,     G_YD,      G_HN",
-         "        , G_SJ,       G_SP,      G_OTHER,  G_FLO,     G_ND", "        , G_CJ,       G_OL,      G_MS",
-         "        , INS_DATE,   INS_SCODE)", "VALUES ('2026/12/10'", "        , 'M101'", "        , '001'",
-         "        , '1'", "        , '" + roll + "'", "        , '" + kToday + "'", "        , 'L2612-001-01'",
-         "        , '01'", "        , '20510003'", "        , 3, 0, 1, 0, 0 ", "        , 0, 2, 0, 0, 0 ",
-         "        , 0, 0, 4 ", "        , GETDATE(), '20510003')"})));
-    QVERIFY(query_.ExecuteStatement(statusStatement(roll, true)));
-    query_.CommitTransaction();
+    QVERIFY(query_.BeginTransaction());
+    QVERIFY(query_.ExecuteStatement(CountInsertStatement(key, kindValues({{0, "3"}, {2, "1"}, {6, "2"}, {12, "4"}}))));
+    QVERIFY(query_.ExecuteStatement(CountStatusStatement(key.rollNumber)));
+    QVERIFY(query_.CommitTransaction());
 
-    QCOMPARE(firstRow(check, 1), QStringLiteral("20510003"));
-    const QString load = lines(QStringList{"SELECT G_BS,   G_MG, G_SS, G_YD, G_HN, G_SJ, G_SP, G_OTHER, G_FLO, G_ND, G_CJ, G_OL, G_MS",
-                                           "       , CHECKER", "FROM MK_CHECK"}
-                               + rollConditions(roll, "2026/12/10"));
-    QCOMPARE(firstRow(load, 14), QStringLiteral("3|0|1|0|0|0|2|0|0|0|0|0|4|20510003"));
-    QCOMPARE(firstRow(RollLookupQuery(roll), 16).section('|', 10, 10), QStringLiteral("Y"));
+    QCOMPARE(firstRow(RegistrationCheckQuery(key), 1), QStringLiteral("20510003"));
+    QCOMPARE(firstRow(CountLoadQuery(key), 14), QStringLiteral("3|0|1|0|0|0|2|0|0|0|0|0|4|20510003"));
+    QCOMPARE(firstRow(RollLookupQuery(key.rollNumber), 16).section('|', 10, 10), QStringLiteral("Y"));
 
-    QStringList update = {"SET NOCOUNT ON", "UPDATE MK_CHECK SET", "       CHECK_DATE = '" + kToday + "'"};
-    const QStringList counts = {"G_BS", "G_MG", "G_SS", "G_YD", "G_HN", "G_SJ", "G_SP",
-                                "G_OTHER", "G_FLO", "G_ND", "G_CJ", "G_OL", "G_MS"};
-    for (int k = 0; k < counts.size(); ++k)
-        update << "       , " + counts[k] + " = " + QString::number(k == 0 ? 5 : 0);
-    update << "       , UP_DATE = GETDATE()" << "       , UP_SCODE ='20510003'" << "WHERE ROLL_NUM = '" + roll + "'"
-           << "AND JOB_DATE = '2026/12/10'" << "AND CHECK_DATE = '" + kToday + "'" << "AND LOT_NO = 'L2612-001-01'";
-    QVERIFY(query_.ExecuteStatement(lines(update)));
-    QCOMPARE(firstRow(load, 14), QStringLiteral("5|0|0|0|0|0|0|0|0|0|0|0|0|20510003"));
-    QCOMPARE(firstRow("SELECT INS_DATE, UP_DATE, UP_SCODE FROM MK_CHECK WHERE ROLL_NUM = '" + roll + "'", 3),
+    QVERIFY(query_.ExecuteStatement(CountUpdateStatement(key, kindValues({{0, "5"}}))));
+    QCOMPARE(firstRow(CountLoadQuery(key), 14), QStringLiteral("5|0|0|0|0|0|0|0|0|0|0|0|0|20510003"));
+    QCOMPARE(firstRow("SELECT INS_DATE, UP_DATE, UP_SCODE FROM MK_CHECK WHERE ROLL_NUM = '" + key.rollNumber + "'", 3),
              QStringLiteral("2026-12-12 10:30:00|2026-12-12 10:30:00|20510003"));
 }
 
 void StationStatementsTest::weightRegistrationKeepsCounts()
 {
-    const QString roll = demo::kRegisteredTodayRoll;
-    const QString load = lines(QStringList{"SELECT BY_SSBS, BY_MGG, (BY_SSTS + BY_OTHER)",
-                                           "       , (BY_IP + BP_YARN + BY_IY + BY_YB + BF_YKD + BF_TGMURA + BF_TAPEMURA) ",
-                                           "       , (BF_HN + BF_BG)", "       , BF_ODP",
-                                           "       , (BY_SP + BP_REPEAT + BP_CUT + BP_OTHER)",
-                                           "       , BF_OTHER, BF_FLO, BF_ND, BF_CJ", "       , BP_OL, BP_MS, CHECKER",
-                                           "FROM MK_CHECK", "WHERE ROLL_NUM = '" + roll + "'",
-                                           "AND JOB_DATE = '2026/12/10'", "AND CHECK_DATE = '" + kToday + "'"});
-    QVERIFY(query_.OpenQuery(load, 1, 3));
+    RegistrationKey key = demoKey(demo::kRegisteredTodayRoll, "L2612-003-01");
+    key.inspector = demo::kTodayChecker;
+    QVERIFY(query_.OpenQuery(WeightLoadQuery(key), 1, 3));
     QCOMPARE(query_.RecordCount(), 1);
     QCOMPARE(query_.ColumnText(4), QStringLiteral("0.35"));  // BF_HN 0.25 + BF_BG 0.1, without binary noise
+    QCOMPARE(query_.ColumnText(weightOthersColumn(4)), QStringLiteral("0.1"));
     query_.CloseQuery();
 
-    QStringList update = {"SET NOCOUNT ON", "UPDATE MK_CHECK SET", "       CHECK_DATE = '" + kToday + "'",
-                          "       , CHECKER = '" + QString(demo::kTodayChecker) + "'"};
-    const QStringList weights = {"BY_SSBS", "BY_MGG", "BY_SSTS", "BF_YKD", "BF_HN", "BF_ODP", "BY_SP",
-                                 "BF_OTHER", "BF_FLO", "BF_ND", "BF_CJ", "BP_OL", "BP_MS"};
-    for (int k = 0; k < weights.size(); ++k)
-        update << "       , " + weights[k] + " = " + (k == 1 ? "1.5" : "0");
-    update << "       , UP_DATE = GETDATE()" << "       , UP_SCODE ='" + QString(demo::kTodayChecker) + "'"
-           << "WHERE ROLL_NUM = '" + roll + "'" << "AND JOB_DATE = '2026/12/10'" << "AND CHECK_DATE = '" + kToday + "'"
-           << "AND LOT_NO = 'L2612-003-01'";
-    query_.BeginTransaction();
-    QVERIFY(query_.ExecuteStatement(lines(update)));
-    QVERIFY(query_.OpenQuery(statusStatement(roll, false), 1, 3));
-    query_.CommitTransaction();
+    QVERIFY(query_.BeginTransaction());
+    QVERIFY(query_.ExecuteStatement(WeightUpdateStatement(key, kindValues({{1, "1.5"}}))));
+    QVERIFY(query_.OpenQuery(WeightStatusStatement(key.rollNumber), 1, 3));
+    QVERIFY(query_.CommitTransaction());
     query_.CloseQuery();
 
-    QCOMPARE(firstRow(load, 14), QStringLiteral("0|1.5|0|0|0.1|0|0|0|0|0|0|0|0|") + demo::kTodayChecker);
-    QCOMPARE(firstRow(RollLookupQuery(roll), 16).section('|', 15), QStringLiteral("6"));
+    QCOMPARE(firstRow(WeightLoadQuery(key), 14), QStringLiteral("0|1.5|0|0|0.1|0|0|0|0|0|0|0|0|") + demo::kTodayChecker);
+    QCOMPARE(firstRow(RollLookupQuery(key.rollNumber), 16).section('|', 15), QStringLiteral("6"));
 }
 
 void StationStatementsTest::mergeAndCancel()
