@@ -24,10 +24,15 @@ inline constexpr char kMergeableRollB[] = "R261210E00002";  // ...as this one
 inline constexpr char kMismatchRollA[] = "R261210F00001";   // fabric codes differ...
 inline constexpr char kMismatchRollB[] = "R261210F00002";   // ...from this one's
 inline constexpr char kNoWeightRoll[] = "R261210G00001";    // WEIGHT and BAD_KG NULL
+// Registration cases under today's work date.
+inline constexpr char kRegisteredTodayOtherRoll[] = "R261210D00003";  // by kOtherChecker, not finished
+inline constexpr char kSummedWeightsRoll[] = "R261210D00004";         // weights other programs added to
+inline constexpr char kPaddedCheckerRoll[] = "R261210D00005";         // finished, CHECKER padded with blanks
 
 // Who registered the two registered rolls.
 inline constexpr char kTodayChecker[] = "20510001";
 inline constexpr char kEarlierChecker[] = "20530002";
+inline constexpr char kOtherChecker[] = "20510002";
 
 // Active inspectors (USE_OX '0') per inspection team.
 inline constexpr int kActiveInspectors2051 = 23;

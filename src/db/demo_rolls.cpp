@@ -154,6 +154,9 @@ bool insertDemoRolls(QSqlDatabase &db, const DemoOptions &options, DemoSummary &
         {demo::kMismatchRollA, keys[0], "L2612-001-02", 22.75, 0.25, "N", "N"},
         {demo::kMismatchRollB, keys[4], "L2612-004-01", 21.35, 0.35, "N", "N"},
         {demo::kNoWeightRoll, keys[5], "L2612-001-03", none, none, "N", "N"},
+        {demo::kRegisteredTodayOtherRoll, keys[2], "L2612-003-01", 23.80, 0.30, "N", "N"},
+        {demo::kSummedWeightsRoll, keys[2], "L2612-003-02", 26.40, 0.20, "N", "N"},
+        {demo::kPaddedCheckerRoll, keys[2], "L2612-003-02", 24.15, 0.15, "N", "Y"},
     };
 
     RowInserter rolls(db, production::MK_DAYMAKE, kRollColumns);
@@ -209,11 +212,33 @@ bool insertDemoRolls(QSqlDatabase &db, const DemoOptions &options, DemoSummary &
     }
     checks.insert(checkValues(checkColumns, cases[7], earlierRow));
 
+    // Registered today by another inspector and not finished: only that inspector may open it.
+    QMap<QString, QVariant> otherRow = {
+        {"CHECK_DATE", today}, {"IPT_CODE", "02"}, {"CHECKER", demo::kOtherChecker},
+        {"INS_DATE", stampText(options.now)}, {"INS_SCODE", demo::kOtherChecker}, {"G_BS", 1},
+    };
+    checks.insert(checkValues(checkColumns, cases[13], otherRow));
+
+    // As another program leaves a row: counts NULL, and weights of the kinds read as sums spread
+    // over several columns, some NULL (kind 2 shows 1.75, kind 3 0.50, kind 4 0.30).
+    QMap<QString, QVariant> summedRow = {
+        {"CHECK_DATE", today}, {"IPT_CODE", "01"}, {"CHECKER", demo::kTodayChecker},
+        {"INS_DATE", stampText(options.now)}, {"INS_SCODE", demo::kTodayChecker},
+        {"BY_SSTS", 1.5}, {"BY_OTHER", 0.25}, {"BY_IP", 0.5}, {"BF_HN", 0.3},
+    };
+    checks.insert(checkValues(checkColumns, cases[14], summedRow));
+
+    QMap<QString, QVariant> paddedRow = {
+        {"CHECK_DATE", today}, {"IPT_CODE", "01"}, {"CHECKER", QString::fromLatin1(demo::kTodayChecker) + "  "},
+        {"INS_DATE", stampText(options.now)}, {"INS_SCODE", demo::kTodayChecker}, {"G_MG", 2},
+    };
+    checks.insert(checkValues(checkColumns, cases[15], paddedRow));
+
     if (!finish(rolls, checks, error))
         return false;
 
     summary.workDate = today;
-    summary.counts << QStringLiteral("MK_DAYMAKE: %1 rolls of 2026/12/09 and 2026/12/10, MK_CHECK: 2 registrations")
+    summary.counts << QStringLiteral("MK_DAYMAKE: %1 rolls of 2026/12/09 and 2026/12/10, MK_CHECK: 5 registrations")
                           .arg(cases.size() + std::size(kFillerNumbers));
     summary.cases = {
         {demo::kNormalRoll, QStringLiteral("normal roll, not yet inspected")},
@@ -221,12 +246,24 @@ bool insertDemoRolls(QSqlDatabase &db, const DemoOptions &options, DemoSummary &
         {demo::kMergeBaseRoll, QStringLiteral("base of a merge: ADD_KG 8, NOTE %1").arg(demo::kMergedRoll)},
         {demo::kMergedRoll, QStringLiteral("merged into %1 (CHK_STATUS 'M'): refused").arg(demo::kMergeBaseRoll)},
         {demo::kNoOrderRoll, QStringLiteral("no order row: descriptions empty")},
-        {demo::kRegisteredTodayRoll, QStringLiteral("registered today (%1) by %2").arg(today, demo::kTodayChecker)},
+        {demo::kRegisteredTodayRoll,
+         QStringLiteral("registered and finished today (%1) by %2: he or she updates it, anyone else gets 등록불가")
+             .arg(today, demo::kTodayChecker)},
         {demo::kRegisteredEarlierRoll,
-         QStringLiteral("registered on %1 by %2 (CHK_STATUS 'Y')").arg(dateText(earlierDay), demo::kEarlierChecker)},
+         QStringLiteral("registered on %1 by %2 (CHK_STATUS 'Y'): 등록불가 today for everyone")
+             .arg(dateText(earlierDay), demo::kEarlierChecker)},
         {demo::kMergeableRollA, QStringLiteral("mergeable with %1 (same yarn and fabric codes)").arg(demo::kMergeableRollB)},
         {demo::kMismatchRollA, QStringLiteral("not mergeable with %1 (TFS_CODE differs)").arg(demo::kMismatchRollB)},
         {demo::kNoWeightRoll, QStringLiteral("WEIGHT and BAD_KG NULL")},
+        {demo::kRegisteredTodayOtherRoll,
+         QStringLiteral("registered today by %1, not finished: 수정불가 for anyone else").arg(demo::kOtherChecker)},
+        {demo::kSummedWeightsRoll,
+         QStringLiteral("registered today by %1 by another program: weights read as sums (1.75, 0.50, 0.30), "
+                        "counts NULL")
+             .arg(demo::kTodayChecker)},
+        {demo::kPaddedCheckerRoll,
+         QStringLiteral("finished today by %1, CHECKER padded with blanks: still his or hers to update")
+             .arg(demo::kTodayChecker)},
     };
     return insertGeneratedRolls(db, options.generatedRolls, summary, error);
 }

@@ -139,6 +139,23 @@ void DemoDatabaseTest::holdsEveryCase_data()
                           "FROM MK_CHECK WHERE ROLL_NUM = '%1'")
                .arg(demo::kRegisteredEarlierRoll, demo::kTodayChecker)
         << "1";
+    QTest::newRow("registered today by another: not finished")
+        << day.arg(demo::kRegisteredTodayOtherRoll) << "N/N/0/";
+    QTest::newRow("registered today by another: row of the work date")
+        << QStringLiteral("SELECT CHECK_DATE || ' ' || CHECKER FROM MK_CHECK WHERE ROLL_NUM = '%1'")
+               .arg(demo::kRegisteredTodayOtherRoll)
+        << QStringLiteral("2026/12/31 ") + demo::kOtherChecker;
+    QTest::newRow("summed weights: parts in several columns, counts NULL")
+        << QStringLiteral("SELECT (BY_SSTS + BY_OTHER) || ' ' || BY_IP || ' ' || (BF_YKD IS NULL) || ' ' || BF_HN "
+                          "|| ' ' || (BF_BG IS NULL) || ' ' || (G_BS IS NULL) || ' ' || CHECK_DATE "
+                          "FROM MK_CHECK WHERE ROLL_NUM = '%1'")
+               .arg(demo::kSummedWeightsRoll)
+        << "1.75 0.5 1 0.3 1 1 2026/12/31";
+    QTest::newRow("padded checker: finished today")
+        << QStringLiteral("SELECT D.CHK_STATUS || ' [' || C.CHECKER || '] ' || C.CHECK_DATE FROM MK_CHECK C "
+                          "JOIN MK_DAYMAKE D ON D.ROLL_NUM = C.ROLL_NUM WHERE C.ROLL_NUM = '%1'")
+               .arg(demo::kPaddedCheckerRoll)
+        << QStringLiteral("Y [%1  ] 2026/12/31").arg(demo::kTodayChecker);
     QTest::newRow("mergeable pair: same codes")
         << QStringLiteral("SELECT (%1) = (%2)").arg(codesOf(demo::kMergeableRollA), codesOf(demo::kMergeableRollB)) << "1";
     QTest::newRow("mergeable pair: not merged") << day.arg(demo::kMergeableRollB) << "N/N/0/";
@@ -220,7 +237,7 @@ void DemoDatabaseTest::refusesAnExistingFile()
     QString error;
     QVERIFY(!createDemoDatabase(dir_.filePath(QStringLiteral("demo.db")), DemoOptions(), nullptr, &error));
     QVERIFY(error.contains(QStringLiteral("exists")));
-    QCOMPARE(scalar("SELECT COUNT(*) FROM MK_CHECK"), QStringLiteral("2"));
+    QCOMPARE(scalar("SELECT COUNT(*) FROM MK_CHECK"), QStringLiteral("5"));
 }
 
 void DemoDatabaseTest::toolPrintsTheCases()
