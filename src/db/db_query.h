@@ -33,6 +33,11 @@ public:
     void CloseQuery();
 
     bool ExecuteStatement(const QString &sql);
+    // How many rows the last ExecuteStatement inserted, changed or deleted, as the backend
+    // counts them (SQLite's changes, ODBC's SQLRowCount); -1 after a failed statement, before
+    // any, and when the backend cannot tell; meaningless after a SELECT. A conditional UPDATE uses it to learn whether its
+    // condition still held.
+    int RowsAffected() const;
 
     void BeginTransaction();
     void CommitTransaction();
@@ -49,4 +54,5 @@ private:
     std::shared_ptr<DbConnection> connection_;
     std::vector<std::vector<Cell>> rows_;
     int current_ = 0;
+    int rowsAffected_ = -1;
 };
