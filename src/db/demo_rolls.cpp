@@ -154,6 +154,13 @@ bool insertDemoRolls(QSqlDatabase &db, const DemoOptions &options, DemoSummary &
         {demo::kMismatchRollA, keys[0], "L2612-001-02", 22.75, 0.25, "N", "N"},
         {demo::kMismatchRollB, keys[4], "L2612-004-01", 21.35, 0.35, "N", "N"},
         {demo::kNoWeightRoll, keys[5], "L2612-001-03", none, none, "N", "N"},
+        {demo::kSmallAddKgBaseRoll, keys[1], "L2612-002-04", 19.60, 0.30, "N", "N", 0.3, demo::kSmallMergedRoll},
+        {demo::kSmallMergedRoll, keys[3], "L2612-002-04", 0.50, 0.20, "N", "M", 0.0, demo::kSmallAddKgBaseRoll},
+        {demo::kSmallAddKgRoll, keys[1], "L2612-002-05", 18.20, 0.20, "N", "N", 0.3},
+        {demo::kTotalsRollA, keys[1], "L2612-002-06", 12.3, 0.0, "N", "N"},
+        {demo::kTotalsRollB, keys[3], "L2612-002-06", 4.1, 0.0, "N", "N"},
+        {demo::kMismatchedBaseRoll, keys[0], "L2612-001-04", 20.10, 0.10, "N", "N", 5.2, demo::kMismatchedMergedRoll},
+        {demo::kMismatchedMergedRoll, keys[2], "L2612-003-02", 5.50, 0.30, "N", "M", 0.0, demo::kMismatchedBaseRoll},
     };
 
     RowInserter rolls(db, production::MK_DAYMAKE, kRollColumns);
@@ -226,7 +233,13 @@ bool insertDemoRolls(QSqlDatabase &db, const DemoOptions &options, DemoSummary &
          QStringLiteral("registered on %1 by %2 (CHK_STATUS 'Y')").arg(dateText(earlierDay), demo::kEarlierChecker)},
         {demo::kMergeableRollA, QStringLiteral("mergeable with %1 (same yarn and fabric codes)").arg(demo::kMergeableRollB)},
         {demo::kMismatchRollA, QStringLiteral("not mergeable with %1 (TFS_CODE differs)").arg(demo::kMismatchRollB)},
-        {demo::kNoWeightRoll, QStringLiteral("WEIGHT and BAD_KG NULL")},
+        {demo::kNoWeightRoll, QStringLiteral("WEIGHT and BAD_KG NULL; as a merged roll its net weight is refused")},
+        {demo::kSmallAddKgBaseRoll,
+         QStringLiteral("ADD_KG 0.3 with NOTE %1: counts as merged, partner shown").arg(demo::kSmallMergedRoll)},
+        {demo::kSmallAddKgRoll, QStringLiteral("ADD_KG 0.3 without NOTE: counts as not merged")},
+        {demo::kTotalsRollA, QStringLiteral("12.3 kg, with %1 (4.1 kg) merge totals 16.4").arg(demo::kTotalsRollB)},
+        {demo::kMismatchedBaseRoll,
+         QStringLiteral("joined with %1 although the codes differ: cancel refused").arg(demo::kMismatchedMergedRoll)},
     };
     return insertGeneratedRolls(db, options.generatedRolls, summary, error);
 }
