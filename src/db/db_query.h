@@ -35,8 +35,8 @@ public:
     bool ExecuteStatement(const QString &sql);
     // How many rows the last ExecuteStatement inserted, changed or deleted, as the backend
     // counts them (SQLite's changes, ODBC's SQLRowCount); -1 after a failed statement, before
-    // any, and when the backend cannot tell; meaningless after a SELECT. A conditional UPDATE uses it to learn whether its
-    // condition still held.
+    // any, and when the backend cannot tell; meaningless after a SELECT. A conditional UPDATE
+    // learns from it whether its condition still held.
     int RowsAffected() const;
 
     void BeginTransaction();

@@ -33,8 +33,8 @@ void Merge::CMD_DEL_Click()
     // roll) changes no row in the second statement: that is a failed cancel, not a success.
     DbQuery *query = w.query();
     const bool written = query
-                      && writeRollPair(*query, cancelBaseRollStatement(statementRollNumber(base->text())),
-                                       cancelMergedRollStatement(statementRollNumber(merged->text())));
+        && writeRollPair(*query, cancelBaseRollStatement(statementRollNumber(base->text())),
+                         cancelMergedRollStatement(statementRollNumber(merged->text())));
     if (!written) {
         showMergeCancelFailedMessage(w.messages());
         return;

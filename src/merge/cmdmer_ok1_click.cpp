@@ -37,8 +37,7 @@ void Merge::CmdMer_OK1_Click()
     }
 
     DbQuery *query = w.query();
-    const bool written =
-        query
+    const bool written = query
         && writeRollPair(*query, mergeBaseRollStatement(netWeight, merged->text(), statementRollNumber(base->text())),
                          mergeMergedRollStatement(base->text(), statementRollNumber(merged->text())));
     if (!written) {

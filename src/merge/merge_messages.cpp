@@ -17,27 +17,31 @@ void showSameRollNumberMessage(MessageBoxes &messages)
 
 void showMergeRollNotFoundMessage(MessageBoxes &messages)
 {
-    messages.ok(kApplicationTitle,
-                twoLanguageText(QStringLiteral("단번을 존재하지 않습니다!"), QStringLiteral("Ma cuon nay khong ton tai.")),
-                MessageBoxes::Icon::None);
+    messages.ok(
+        kApplicationTitle,
+        twoLanguageText(QStringLiteral("단번을 존재하지 않습니다!"), QStringLiteral("Ma cuon nay khong ton tai.")),
+        MessageBoxes::Icon::None);
 }
 
 void showEnterBaseRollFirstMessage(MessageBoxes &messages)
 {
-    messages.ok(kApplicationTitle,
-                twoLanguageText(QStringLiteral("기준원단을 먼저 입력하세요!"), QStringLiteral("Vui long nhap ma cuon vao")),
-                MessageBoxes::Icon::Information);
+    messages.ok(
+        kApplicationTitle,
+        twoLanguageText(QStringLiteral("기준원단을 먼저 입력하세요!"), QStringLiteral("Vui long nhap ma cuon vao")),
+        MessageBoxes::Icon::Information);
 }
 
 void showNoBaseRollMessage(MessageBoxes &messages)
 {
-    messages.ok(kErrorTitle, twoLanguageText(QStringLiteral("기준원단이 없습니다."), QStringLiteral("Khong co vai ban noi")),
+    messages.ok(kErrorTitle,
+                twoLanguageText(QStringLiteral("기준원단이 없습니다."), QStringLiteral("Khong co vai ban noi")),
                 MessageBoxes::Icon::Exclamation);
 }
 
 void showNoMergedRollMessage(MessageBoxes &messages)
 {
-    messages.ok(kErrorTitle, twoLanguageText(QStringLiteral("병합원단이 없습니다."), QStringLiteral("Khong co vai noi")),
+    messages.ok(kErrorTitle,
+                twoLanguageText(QStringLiteral("병합원단이 없습니다."), QStringLiteral("Khong co vai noi")),
                 MessageBoxes::Icon::Exclamation);
 }
 
@@ -59,7 +63,8 @@ void showMergeDoneMessage(MessageBoxes &messages)
 
 void showMergeCancelledMessage(MessageBoxes &messages)
 {
-    messages.ok(kSavedTitle, twoLanguageText(QStringLiteral("원단 병합이 취소되었습니다."), QStringLiteral("Da luu du lieu")),
+    messages.ok(kSavedTitle,
+                twoLanguageText(QStringLiteral("원단 병합이 취소되었습니다."), QStringLiteral("Da luu du lieu")),
                 MessageBoxes::Icon::None);
 }
 
@@ -74,6 +79,7 @@ void showMergeFailedMessage(MessageBoxes &messages)
 void showMergeCancelFailedMessage(MessageBoxes &messages)
 {
     messages.ok(kWarningTitle,
-                twoLanguageText(QStringLiteral("원단 병합이 취소되지 않았습니다."), QStringLiteral("Viec noi val chua huy duoc")),
+                twoLanguageText(QStringLiteral("원단 병합이 취소되지 않았습니다."),
+                                QStringLiteral("Viec noi val chua huy duoc")),
                 MessageBoxes::Icon::Exclamation);
 }

@@ -9,10 +9,10 @@
 namespace {
 
 constexpr std::array<QString MergeRollRow::*, 16> kColumns = {
-    &MergeRollRow::SNAME,      &MergeRollRow::STYLE_NO,      &MergeRollRow::WS_NAME,    &MergeRollRow::GUBUN_NAME,
-    &MergeRollRow::LOT_NO,     &MergeRollRow::WEIGHT,        &MergeRollRow::BAD_KG,     &MergeRollRow::REAL_KG,
-    &MergeRollRow::YARN_GUBUN, &MergeRollRow::TG_CODE,       &MergeRollRow::TF_CODE,    &MergeRollRow::TFS_CODE,
-    &MergeRollRow::CHULHA_STATUS, &MergeRollRow::CHK_STATUS, &MergeRollRow::ADD_KG,     &MergeRollRow::NOTE,
+    &MergeRollRow::SNAME,         &MergeRollRow::STYLE_NO,   &MergeRollRow::WS_NAME, &MergeRollRow::GUBUN_NAME,
+    &MergeRollRow::LOT_NO,        &MergeRollRow::WEIGHT,     &MergeRollRow::BAD_KG,  &MergeRollRow::REAL_KG,
+    &MergeRollRow::YARN_GUBUN,    &MergeRollRow::TG_CODE,    &MergeRollRow::TF_CODE, &MergeRollRow::TFS_CODE,
+    &MergeRollRow::CHULHA_STATUS, &MergeRollRow::CHK_STATUS, &MergeRollRow::ADD_KG,  &MergeRollRow::NOTE,
 };
 
 } // namespace
