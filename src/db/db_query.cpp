@@ -82,7 +82,17 @@ void DbQuery::CloseQuery()
 
 bool DbQuery::ExecuteStatement(const QString &sql)
 {
-    return run(sql).has_value();
+    rowsAffected_ = -1;
+    std::optional<QSqlQuery> ran = run(sql);
+    if (!ran)
+        return false;
+    rowsAffected_ = ran->numRowsAffected();
+    return true;
+}
+
+int DbQuery::RowsAffected() const
+{
+    return rowsAffected_;
 }
 
 std::optional<QSqlQuery> DbQuery::run(const QString &sql) const

@@ -33,6 +33,11 @@ public:
     void CloseQuery();
 
     bool ExecuteStatement(const QString &sql);
+    // How many rows the last ExecuteStatement inserted, changed or deleted, as the backend
+    // counts them (SQLite's changes, ODBC's SQLRowCount); -1 after a failed statement, before
+    // any, and when the backend cannot tell; meaningless after a SELECT. A conditional UPDATE
+    // learns from it whether its condition still held.
+    int RowsAffected() const;
 
     // False when the transaction could not be begun or ended; a failed commit leaves the
     // transaction open, to be rolled back.
@@ -51,4 +56,5 @@ private:
     std::shared_ptr<DbConnection> connection_;
     std::vector<std::vector<Cell>> rows_;
     int current_ = 0;
+    int rowsAffected_ = -1;
 };

@@ -28,6 +28,13 @@ inline constexpr char kNoWeightRoll[] = "R261210G00001";    // WEIGHT and BAD_KG
 inline constexpr char kRegisteredTodayOtherRoll[] = "R261210D00003";  // by kOtherChecker, not finished
 inline constexpr char kSummedWeightsRoll[] = "R261210D00004";         // weights other programs added to
 inline constexpr char kPaddedCheckerRoll[] = "R261210D00005";         // finished, CHECKER padded with blanks
+inline constexpr char kSmallAddKgBaseRoll[] = "R261210H00001";  // ADD_KG 0.3 and a NOTE: merged...
+inline constexpr char kSmallMergedRoll[] = "R261210H00002";      // ...with this 0.3 kg remnant
+inline constexpr char kSmallAddKgRoll[] = "R261210H00003";       // ADD_KG 0.3, no NOTE: not merged
+inline constexpr char kTotalsRollA[] = "R261210H00004";          // 12.3 kg and...
+inline constexpr char kTotalsRollB[] = "R261210H00005";          // ...4.1 kg, merge totals 16.4
+inline constexpr char kMismatchedBaseRoll[] = "R261210J00001";   // joined, although yarn and fabric...
+inline constexpr char kMismatchedMergedRoll[] = "R261210J00002"; // ...codes differ: no cancel
 
 // Who registered the two registered rolls.
 inline constexpr char kTodayChecker[] = "20510001";

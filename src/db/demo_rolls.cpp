@@ -157,6 +157,13 @@ bool insertDemoRolls(QSqlDatabase &db, const DemoOptions &options, DemoSummary &
         {demo::kRegisteredTodayOtherRoll, keys[2], "L2612-003-01", 23.80, 0.30, "N", "N"},
         {demo::kSummedWeightsRoll, keys[2], "L2612-003-02", 26.40, 0.20, "N", "N"},
         {demo::kPaddedCheckerRoll, keys[2], "L2612-003-02", 24.15, 0.15, "N", "Y"},
+        {demo::kSmallAddKgBaseRoll, keys[1], "L2612-002-04", 19.60, 0.30, "N", "N", 0.3, demo::kSmallMergedRoll},
+        {demo::kSmallMergedRoll, keys[3], "L2612-002-04", 0.50, 0.20, "N", "M", 0.0, demo::kSmallAddKgBaseRoll},
+        {demo::kSmallAddKgRoll, keys[1], "L2612-002-05", 18.20, 0.20, "N", "N", 0.3},
+        {demo::kTotalsRollA, keys[1], "L2612-002-06", 12.3, 0.0, "N", "N"},
+        {demo::kTotalsRollB, keys[3], "L2612-002-06", 4.1, 0.0, "N", "N"},
+        {demo::kMismatchedBaseRoll, keys[0], "L2612-001-04", 20.10, 0.10, "N", "N", 5.2, demo::kMismatchedMergedRoll},
+        {demo::kMismatchedMergedRoll, keys[2], "L2612-003-02", 5.50, 0.30, "N", "M", 0.0, demo::kMismatchedBaseRoll},
     };
 
     RowInserter rolls(db, production::MK_DAYMAKE, kRollColumns);
@@ -254,7 +261,7 @@ bool insertDemoRolls(QSqlDatabase &db, const DemoOptions &options, DemoSummary &
              .arg(dateText(earlierDay), demo::kEarlierChecker)},
         {demo::kMergeableRollA, QStringLiteral("mergeable with %1 (same yarn and fabric codes)").arg(demo::kMergeableRollB)},
         {demo::kMismatchRollA, QStringLiteral("not mergeable with %1 (TFS_CODE differs)").arg(demo::kMismatchRollB)},
-        {demo::kNoWeightRoll, QStringLiteral("WEIGHT and BAD_KG NULL")},
+        {demo::kNoWeightRoll, QStringLiteral("WEIGHT and BAD_KG NULL; as a merged roll its net weight is refused")},
         {demo::kRegisteredTodayOtherRoll,
          QStringLiteral("registered today by %1, not finished: 수정불가 for anyone else").arg(demo::kOtherChecker)},
         {demo::kSummedWeightsRoll,
@@ -264,6 +271,12 @@ bool insertDemoRolls(QSqlDatabase &db, const DemoOptions &options, DemoSummary &
         {demo::kPaddedCheckerRoll,
          QStringLiteral("finished today by %1, CHECKER padded with blanks: still his or hers to update")
              .arg(demo::kTodayChecker)},
+        {demo::kSmallAddKgBaseRoll,
+         QStringLiteral("ADD_KG 0.3 with NOTE %1: counts as merged, partner shown").arg(demo::kSmallMergedRoll)},
+        {demo::kSmallAddKgRoll, QStringLiteral("ADD_KG 0.3 without NOTE: counts as not merged")},
+        {demo::kTotalsRollA, QStringLiteral("12.3 kg, with %1 (4.1 kg) merge totals 16.4").arg(demo::kTotalsRollB)},
+        {demo::kMismatchedBaseRoll,
+         QStringLiteral("joined with %1 although the codes differ: cancel refused").arg(demo::kMismatchedMergedRoll)},
     };
     return insertGeneratedRolls(db, options.generatedRolls, summary, error);
 }

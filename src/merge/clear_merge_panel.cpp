@@ -2,19 +2,19 @@
 
 #include "app/frmfac.h"
 #include "app/text_box.h"
+#include "merge/merge_labels.h"
 
 #include <QLabel>
 
 void Merge::ClearMergePanel()
 {
-    w.ui.TXTMEG_BARCODE[0]->setText(QString());
-    w.ui.TXTMEG_BARCODE[1]->setText(QString());
-    for (int i = 8; i <= 12; ++i) {
-        w.ui.LBLSTD[i]->setText(QString());
-        w.ui.LBLMRG[i]->setText(QString());
-    }
-    for (int i = 13; i <= 15; ++i) {
-        w.ui.LBLSTD[i]->setText(QStringLiteral("0"));
-        w.ui.LBLMRG[i]->setText(QStringLiteral("0"));
+    w.ui.TXTMEG_BARCODE[kBaseSide]->setText(QString());
+    w.ui.TXTMEG_BARCODE[kMergedSide]->setText(QString());
+    // Only what is on view; the hidden codes are rewritten by the next lookup.
+    for (int side : {kBaseSide, kMergedSide}) {
+        for (int i = merge_label::kFirstValue; i <= merge_label::kLastText; ++i)
+            valueLabel(side, i)->setText(QString());
+        for (int i = merge_label::kWeight; i <= merge_label::kNetWeight; ++i)
+            valueLabel(side, i)->setText(QStringLiteral("0"));
     }
 }

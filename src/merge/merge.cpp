@@ -2,9 +2,29 @@
 
 #include "app/frmfac.h"
 #include "app/text_box.h"
+#include "merge/merge_labels.h"
+
+#include <QLabel>
+#include <QPushButton>
 
 Merge::Merge(Frmfac &window) : w(window)
 {
-    for (int i = 0; i < 2; ++i)
-        QObject::connect(w.ui.TXTMEG_BARCODE[i], &TextBox::keyDown, [this, i](int key) { TXTMEG_BARCODE_KeyDown(i, key); });
+    Controls &ui = w.ui;
+    // The button stands on the roll card; what it does belongs to the merge.
+    QObject::connect(ui.BtnFAB_MERGE, &QPushButton::clicked, &guard_, [this] { BtnFAB_MERGE_Click(); });
+    for (int i = 0; i < 2; ++i) {
+        QObject::connect(ui.TXTMEG_BARCODE[i], &TextBox::keyDown, &guard_,
+                         [this, i](int key) { TXTMEG_BARCODE_KeyDown(i, key); });
+        QObject::connect(ui.CmdMer_OK[i], &QPushButton::clicked, &guard_, [this, i] { CmdMer_OK_Click(i); });
+        QObject::connect(ui.CmdMer_Cancel[i], &QPushButton::clicked, &guard_, [this, i] { CmdMer_Cancel_Click(i); });
+    }
+    QObject::connect(ui.CmdMer_Cancel1, &QPushButton::clicked, &guard_, [this] { CmdMer_Cancel1_Click(); });
+    QObject::connect(ui.CmdMer_OK1, &QPushButton::clicked, &guard_, [this] { CmdMer_OK1_Click(); });
+    QObject::connect(ui.CMD_DEL, &QPushButton::clicked, &guard_, [this] { CMD_DEL_Click(); });
+
+    // Database texts are shown as they are; a "<" in a customer name is not markup.
+    for (int side : {kBaseSide, kMergedSide}) {
+        for (int i = merge_label::kFirstValue; i <= merge_label::kLastCode; ++i)
+            valueLabel(side, i)->setTextFormat(Qt::PlainText);
+    }
 }

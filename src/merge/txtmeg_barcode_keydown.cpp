@@ -8,5 +8,6 @@ void Merge::TXTMEG_BARCODE_KeyDown(int index, int key)
     if (key != Qt::Key_Return || index < 0 || index > 1)
         return;
     TextBox *box = w.ui.TXTMEG_BARCODE[index];
-    box->setText(box->text().toUpper());
+    box->writeText(box->text().toUpper());
+    CmdMer_OK_Click(index);
 }

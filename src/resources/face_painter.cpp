@@ -4,6 +4,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <iterator>
 
 namespace {
 
@@ -91,22 +92,58 @@ void drawBackspace(QPainter &p, const QRect &r)
     p.drawPath(path);
 }
 
-void drawMessage(QPainter &p, const QRect &r, const QString &text)
+// The sentence of a picture message, word-wrapped and as large as the space allows.
+void drawMessageText(QPainter &p, const QRect &r, const QString &text, const QColor &ink)
 {
-    p.fillRect(r, QColor(255, 255, 235));
-    p.setPen(QPen(QColor(200, 30, 30), 3));
-    p.drawRect(r.adjusted(1, 1, -2, -2));
-    const QRect sign(r.left() + 16, r.center().y() - 28, 56, 56);
-    p.setBrush(QColor(220, 30, 30));
+    QFont font = faceFont(22, true);
+    const int flags = Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap;
+    while (font.pixelSize() > 10 && QFontMetrics(font).boundingRect(r, flags, text).height() > r.height())
+        font.setPixelSize(font.pixelSize() - 1);
+    p.setPen(ink);
+    p.setFont(font);
+    p.drawText(r, flags, text);
+}
+
+// The two messages of SPMSG must tell themselves apart at a glance: the mismatch in red with a
+// not-equal sign, the missing roll number in amber with a barcode.
+void drawPictureMessage(QPainter &p, const QRect &r, const QString &text, FaceStyle style)
+{
+    const bool mismatch = style == FaceStyle::MismatchMessage;
+    const QColor ground = mismatch ? QColor(255, 232, 232) : QColor(255, 244, 214);
+    const QColor edge = mismatch ? QColor(200, 20, 20) : QColor(220, 130, 0);
+    p.fillRect(r, ground);
+    p.setPen(QPen(edge, 4));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(2, 2, -2, -2));
+
+    const int side = r.height() - 20;
+    const QRect sign(r.left() + 12, r.top() + 10, side, side);
     p.setPen(Qt::NoPen);
-    p.drawEllipse(sign);
-    p.setPen(QPen(Qt::white, 6));
-    p.drawLine(sign.center().x(), sign.top() + 12, sign.center().x(), sign.bottom() - 22);
-    p.drawPoint(sign.center().x(), sign.bottom() - 12);
-    p.setPen(QColor(20, 20, 20));
-    p.setFont(faceFont(20, true));
-    const QRect textRect(sign.right() + 14, r.top() + 8, r.right() - sign.right() - 24, r.height() - 16);
-    p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, text);
+    if (mismatch) {
+        p.setBrush(edge);
+        p.drawEllipse(sign);
+        const QPointF c = QRectF(sign).center();
+        const qreal half = side * 0.26;
+        p.setPen(QPen(Qt::white, side * 0.1, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(c.x() - half, c.y() - half * 0.45), QPointF(c.x() + half, c.y() - half * 0.45));
+        p.drawLine(QPointF(c.x() - half, c.y() + half * 0.45), QPointF(c.x() + half, c.y() + half * 0.45));
+        p.drawLine(QPointF(c.x() + half * 0.55, c.y() - half * 1.2), QPointF(c.x() - half * 0.55, c.y() + half * 1.2));
+    } else {
+        p.setBrush(Qt::white);
+        p.setPen(QPen(edge, 3));
+        p.drawRoundedRect(sign.adjusted(1, 1, -1, -1), 6, 6);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(20, 20, 20));
+        static const int kBars[] = {2, 1, 3, 1, 1, 2, 3, 1, 2, 1, 1, 3};
+        int x = sign.left() + 8;
+        for (int i = 0; i < int(std::size(kBars)) && x < sign.right() - 8; ++i) {
+            if (i % 2 == 0)
+                p.drawRect(QRect(x, sign.top() + 10, kBars[i] * 2, side - 20));
+            x += kBars[i] * 2 + 1;
+        }
+    }
+    const QRect textRect(sign.right() + 14, r.top() + 6, r.right() - sign.right() - 22, r.height() - 12);
+    drawMessageText(p, textRect, text, mismatch ? QColor(130, 0, 0) : QColor(70, 40, 0));
 }
 
 void drawBackground(QPainter &p, const QRect &r, const QString &top, const QString &bottom)
@@ -173,8 +210,9 @@ QPixmap drawFace(const Face &face)
     case FaceStyle::Backspace:
         drawBackspace(p, r);
         break;
-    case FaceStyle::Message:
-        drawMessage(p, r, face.bottom);
+    case FaceStyle::MismatchMessage:
+    case FaceStyle::MissingRollMessage:
+        drawPictureMessage(p, r, face.bottom, face.style);
         break;
     case FaceStyle::Background:
         drawBackground(p, r, face.top, face.bottom);

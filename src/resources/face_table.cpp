@@ -47,9 +47,10 @@ constexpr Entry kFixedFaces[] = {
     {"CmdMer_OK1", "원단병합", "Nối vải", 191, 50, FaceStyle::Button},
     {"CMD_DEL", "원단병합취소", "Hủy bỏ Nối vải", 191, 50, FaceStyle::Button},
     {"CmdMer_Cancel1", "취 소", "Hủy bỏ", 191, 50, FaceStyle::Button},
-    {"PMSG(0)", "", "Sai loại sợi, kiểu dệt nên không thể nối được. Vui lòng kiểm tra lại", 469, 134,
-     FaceStyle::Message},
-    {"PMSG(1)", "", "Vui lòng nhập mã cuộn vào", 469, 134, FaceStyle::Message},
+    // The size of the picture boxes on SPMSG, so the sentences are not squeezed.
+    {"PMSG(0)", "", "Sai loại sợi, kiểu dệt nên không thể nối được. Vui lòng kiểm tra lại", 459, 84,
+     FaceStyle::MismatchMessage},
+    {"PMSG(1)", "", "Vui lòng nhập mã cuộn vào", 459, 84, FaceStyle::MissingRollMessage},
     {"CMDMSG", "확 인", "Kiểm tra", 191, 50, FaceStyle::Button},
     {"Picture1", "", "", 1024, 768, FaceStyle::Background},
     {"Picture2", "검 단", "KIỂM TRA VẢI", 558, 648, FaceStyle::Background},

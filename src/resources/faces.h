@@ -15,7 +15,8 @@ enum class FaceStyle {
     ArrowLeft,
     ArrowRight,
     Backspace,
-    Message,    // error sign and a sentence
+    MismatchMessage,     // a sentence beside a red not-equal sign: two rolls that do not go together
+    MissingRollMessage,  // a sentence beside a barcode on amber: a roll number is missing
     Background, // plain backgrounds (main area, home picture)
 };
 

@@ -27,6 +27,8 @@ private slots:
     void observerSeesStatementsAsWritten();
     void commitIsSeenByAnotherConnection();
     void rollbackUndoesEveryStatement();
+    void rowsAffected_data();
+    void rowsAffected();
 
 private:
     std::unique_ptr<DbConnector> connect();
@@ -282,6 +284,42 @@ void DbQueryTest::rollbackUndoesEveryStatement()
              QStringLiteral("none"));
     // The other station can write again: no lock was left behind.
     QVERIFY(reader.ExecuteStatement("UPDATE MK_DAYMAKE SET NOTE = 'Y' WHERE ROLL_NUM = 'R261210A00001'"));
+}
+
+void DbQueryTest::rowsAffected_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("ran");
+    QTest::addColumn<int>("rows");
+
+    QTest::newRow("one roll") << "UPDATE MK_DAYMAKE SET NOTE = 'X' WHERE ROLL_NUM = 'R261210A00001'" << true << 1;
+    QTest::newRow("every roll") << "UPDATE MK_DAYMAKE SET NOTE = 'X'" << true << 3;
+    QTest::newRow("no such roll") << "UPDATE MK_DAYMAKE SET NOTE = 'X' WHERE ROLL_NUM = 'NONE'" << true << 0;
+    // A condition that no longer holds changes nothing, and the statement still succeeds.
+    QTest::newRow("condition no longer true")
+        << "UPDATE MK_DAYMAKE SET\r\nCHK_STATUS = 'Y'\r\nWHERE ROLL_NUM = 'R261210A00001' \r\nAND CHK_STATUS = 'M'"
+        << true << 0;
+    QTest::newRow("written in the server's dialect")
+        << "UPDATE MK_DAYMAKE SET NOTE = 'X' WHERE ROLL_NUM = 'R261210A00002' AND ISNULL(NOTE, '') <> ''" << true << 1;
+    QTest::newRow("insert") << "INSERT INTO MK_DAYMAKE (ROLL_NUM) VALUES ('R1'), ('R2')" << true << 2;
+    QTest::newRow("delete") << "DELETE FROM MK_DAYMAKE WHERE NOTE IS NULL" << true << 1;
+    QTest::newRow("failed statement") << "UPDATE MK_DAYMAKE SET NO_SUCH = 1" << false << -1;
+}
+
+void DbQueryTest::rowsAffected()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, ran);
+    QFETCH(int, rows);
+
+    DbQuery fresh;
+    fresh.SetConnection(connector_->Connection());
+    QCOMPARE(fresh.RowsAffected(), -1);
+    // A count left by an earlier statement must not stand for this one.
+    QVERIFY(fresh.ExecuteStatement("UPDATE MK_DAYMAKE SET ADD_KG = 0"));
+    QCOMPARE(fresh.RowsAffected(), 3);
+    QCOMPARE(fresh.ExecuteStatement(sql), ran);
+    QCOMPARE(fresh.RowsAffected(), rows);
 }
 
 QTEST_GUILESS_MAIN(DbQueryTest)

@@ -161,6 +161,27 @@ void DemoDatabaseTest::holdsEveryCase_data()
     QTest::newRow("mergeable pair: not merged") << day.arg(demo::kMergeableRollB) << "N/N/0/";
     QTest::newRow("mismatched pair: codes differ")
         << QStringLiteral("SELECT (%1) <> (%2)").arg(codesOf(demo::kMismatchRollA), codesOf(demo::kMismatchRollB)) << "1";
+    QTest::newRow("added weight below a half with a partner")
+        << day.arg(demo::kSmallAddKgBaseRoll) << QStringLiteral("N/N/0.3/") + demo::kSmallMergedRoll;
+    QTest::newRow("its merged remnant")
+        << day.arg(demo::kSmallMergedRoll) << QStringLiteral("N/M/0/") + demo::kSmallAddKgBaseRoll;
+    QTest::newRow("added weight below a half alone") << day.arg(demo::kSmallAddKgRoll) << "N/N/0.3/";
+    QTest::newRow("added weight below a half alone: mergeable codes")
+        << QStringLiteral("SELECT (%1) = (%2)").arg(codesOf(demo::kSmallAddKgRoll), codesOf(demo::kMergeableRollB))
+        << "1";
+    QTest::newRow("totals pair: same codes")
+        << QStringLiteral("SELECT (%1) = (%2)").arg(codesOf(demo::kTotalsRollA), codesOf(demo::kTotalsRollB)) << "1";
+    QTest::newRow("totals pair: weights")
+        << QStringLiteral("SELECT A.WEIGHT || '+' || B.WEIGHT FROM MK_DAYMAKE A, MK_DAYMAKE B "
+                          "WHERE A.ROLL_NUM = '%1' AND B.ROLL_NUM = '%2'")
+               .arg(demo::kTotalsRollA, demo::kTotalsRollB)
+        << "12.3+4.1";
+    QTest::newRow("joined pair whose codes differ")
+        << QStringLiteral("SELECT (%1) <> (%2)")
+               .arg(codesOf(demo::kMismatchedBaseRoll), codesOf(demo::kMismatchedMergedRoll))
+        << "1";
+    QTest::newRow("joined pair whose codes differ: merged roll")
+        << day.arg(demo::kMismatchedMergedRoll) << QStringLiteral("N/M/0/") + demo::kMismatchedBaseRoll;
     QTest::newRow("roll without weights")
         << QStringLiteral("SELECT COUNT(*) FROM MK_DAYMAKE WHERE ROLL_NUM = '%1' AND WEIGHT IS NULL AND BAD_KG IS NULL")
                .arg(demo::kNoWeightRoll)

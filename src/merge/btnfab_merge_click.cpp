@@ -1,0 +1,18 @@
+#include "merge/merge.h"
+
+#include "app/frmfac.h"
+#include "app/panel3d.h"
+#include "app/text_box.h"
+#include "merge/merge_labels.h"
+#include "registration/registration.h"
+
+void Merge::BtnFAB_MERGE_Click()
+{
+    w.showPanel(w.ui.SPFAB_MERGE);
+    w.registration().ClearCountPanel();
+    w.registration().ClearWeightPanel();
+    ClearMergePanel();
+    // The card's roll as the box holds it; the lookup upper-cases it.
+    w.ui.TXTMEG_BARCODE[kBaseSide]->writeText(w.ui.TxtBarcode->text());
+    CmdMer_OK_Click(kBaseSide);
+}

@@ -1,0 +1,11 @@
+#include "merge/merge.h"
+
+#include "app/frmfac.h"
+#include "app/panel3d.h"
+
+void Merge::CmdMer_Cancel1_Click()
+{
+    // What the panel shows and enables stays for its next opening, which clears the boxes.
+    w.ui.SPFAB_MERGE->hide();
+    w.showPanel(w.ui.SP1);
+}

@@ -1,0 +1,18 @@
+#include "merge/merge.h"
+
+#include "app/frmfac.h"
+#include "app/text_box.h"
+#include "merge/merge_labels.h"
+
+void Merge::CmdMer_Cancel_Click(int index)
+{
+    TextBox *box = w.ui.TXTMEG_BARCODE[index];
+    box->setText(QString());
+    clearSide(kMergedSide);
+    // The merged side belongs to the base roll: without a base roll it goes too.
+    if (index == kBaseSide) {
+        w.ui.TXTMEG_BARCODE[kMergedSide]->setText(QString());
+        clearSide(kBaseSide);
+    }
+    box->setFocus();
+}

@@ -1,0 +1,23 @@
+#include "merge/merge.h"
+
+#include "app/frmfac.h"
+#include "app/text_box.h"
+#include "lookup/blank_trim.h"
+#include "merge/merge_labels.h"
+#include "merge/merge_messages.h"
+
+void Merge::CmdMer_OK_Click(int index)
+{
+    TextBox *base = w.ui.TXTMEG_BARCODE[kBaseSide];
+    TextBox *merged = w.ui.TXTMEG_BARCODE[kMergedSide];
+    if (index == kMergedSide && rtrimBlanks(base->text()).isEmpty()) {
+        showEnterBaseRollFirstMessage(w.messages());
+        merged->setText(QString());
+        base->setFocus();
+        return;
+    }
+    if (!LookupMergeRoll(index))
+        return;
+    UpdateMergeTotals();
+    merged->setFocus();
+}

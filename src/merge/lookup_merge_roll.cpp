@@ -1,0 +1,72 @@
+#include "merge/merge.h"
+
+#include "app/frmfac.h"
+#include "app/text_box.h"
+#include "db/production_tables.h"
+#include "lookup/blank_trim.h"
+#include "lookup/lookup_messages.h"
+#include "lookup/roll_card_fields.h"
+#include "merge/merge_labels.h"
+#include "merge/merge_messages.h"
+#include "merge/merge_roll_query.h"
+#include "merge/merge_rules.h"
+
+#include <QPushButton>
+
+bool Merge::LookupMergeRoll(int side)
+{
+    Controls &ui = w.ui;
+    TextBox *box = ui.TXTMEG_BARCODE[side];
+    box->writeText(box->text().toUpper());
+    if (box->text().isEmpty()) {
+        showEmptyRollNumberMessage(w.messages());
+        box->setFocus();
+        return false;
+    }
+    // The texts as typed: "R1" and "R1 " differ here, although both look up R1.
+    if (ui.TXTMEG_BARCODE[kBaseSide]->text() == ui.TXTMEG_BARCODE[kMergedSide]->text()) {
+        showSameRollNumberMessage(w.messages());
+        box->setText(QString());
+        box->setFocus();
+        return false;
+    }
+
+    MergeRollRow row;
+    switch (readMergeRoll(rollNumberOf(box->text()), row)) {
+    case Found::ServerError:
+        return false;
+    case Found::NoRow:
+        showMergeRollNotFoundMessage(w.messages());
+        box->setFocus();
+        return false;
+    case Found::Row:
+        break;
+    }
+    // Shown before the checks: a refused roll stays on view.
+    showMergeRoll(side, row);
+
+    if (row.CHULHA_STATUS == QLatin1String(production::kShipped)) {
+        showRollShippedMessage(w.messages());
+        box->setFocus();
+        return false;
+    }
+    if (!isMergedRoll(row.CHK_STATUS, row.ADD_KG, row.NOTE)) {
+        if (side == kMergedSide) {
+            ui.CmdMer_OK1->setEnabled(true);
+            ui.CMD_DEL->setEnabled(false);
+        } else {
+            ui.CmdMer_OK[kMergedSide]->setEnabled(true);
+            ui.CmdMer_Cancel[kMergedSide]->setEnabled(true);
+        }
+        ui.TXTMEG_BARCODE[kMergedSide]->setEnabled(true);
+        return true;
+    }
+
+    // Merged already: the partner named in NOTE comes into the right side, so the pair can be
+    // separated with both rolls on view.
+    showRollMergedMessage(w.messages());
+    box->setFocus();
+    const bool partnerShown = !trimBlanks(row.NOTE).isEmpty() && LoadMergePartner(kMergedSide, row.NOTE);
+    ui.TXTMEG_BARCODE[kMergedSide]->setEnabled(true);
+    return partnerShown;
+}

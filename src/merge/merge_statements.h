@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+class DbQuery;
+
+// The two statements of a merge and the two of its cancel, base roll first. Roll numbers are
+// the WHERE values (statementRollNumber); notes are the box texts exactly as the boxes hold them.
+// Every text is quoted safely.
+//
+// The merge writes a roll only while it is still unmerged, as the lookup found it: another
+// station may have merged either roll since. Such a statement then changes no row.
+
+// The base roll receives the merged roll's net weight (a plain decimal) and the merged roll's box text.
+QString mergeBaseRollStatement(const QString &netWeight, const QString &mergedBoxText, const QString &baseRoll);
+// The merged roll is marked "M" and receives the base roll's box text.
+QString mergeMergedRollStatement(const QString &baseBoxText, const QString &mergedRoll);
+// The base roll loses its added weight and its partner.
+QString cancelBaseRollStatement(const QString &baseRoll);
+// The merged roll is inspected again ("Y") and loses its partner, only while it is marked "M".
+QString cancelMergedRollStatement(const QString &mergedRoll);
+
+// Runs the base roll's statement and the merged roll's in one transaction. Each must change
+// exactly one row: none means the roll is not (or no longer) as the panel shows it, more than one
+// a roll number held twice. Otherwise, or when a statement fails, everything is rolled back and
+// the answer is false, as it is when the transaction cannot be begun or committed.
+bool writeRollPair(DbQuery &query, const QString &baseStatement, const QString &mergedStatement);
