@@ -28,6 +28,9 @@ private:
     bool inputPanelVisible() const;
     // The box InputTarget and InputIndex name; null when they name none.
     TextBox *targetBox() const;
+    // How every key ends: the focus back on the box, unless the box is on a hidden panel, where
+    // it must not hold the focus (the next opening would run no focus handler).
+    void refocus(TextBox *box) const;
 
     // LBDPoor(13) := the sum of the piece-count boxes.
     void recomputeCountTotal();

@@ -26,6 +26,8 @@ private slots:
     void cleanup();
     void focusPointsTheKeypadAtTheBox_data();
     void focusPointsTheKeypadAtTheBox();
+    void reopenedPanelPointsTheKeypadAtItsBoxAgain_data();
+    void reopenedPanelPointsTheKeypadAtItsBoxAgain();
     void keysActOnlyWhileAnEntryPanelIsUp_data();
     void keysActOnlyWhileAnEntryPanelIsUp();
     void emptyTargetOnlyResetsTheIdleCount();
@@ -99,6 +101,45 @@ void KeypadWindowTest::focusPointsTheKeypadAtTheBox()
     w->ui.CmdBarCode_Ok->setFocus();
     w->ui.Picture1->setFocus();
     QCoreApplication::processEvents();
+    QCOMPARE(w->vars.InputTarget, target);
+}
+
+void KeypadWindowTest::reopenedPanelPointsTheKeypadAtItsBoxAgain_data()
+{
+    QTest::addColumn<QString>("panel");   // the panel that holds the box
+    QTest::addColumn<QString>("closed");  // the panel hidden: the box's own or one around it
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("target");
+
+    QTest::newRow("password") << "SP2" << "SP2" << "TXTPW" << "TXTPW";
+    QTest::newRow("roll number") << "SPBarcode" << "SPBarcode" << "TxtBarcode" << "SPBARCODE";
+    QTest::newRow("merged roll") << "SPFAB_MERGE" << "SPFAB_MERGE" << "TXTMEG_BARCODE(0)" << "SPFAB_MERGE";
+    QTest::newRow("count") << "SPPoor_SUB1" << "SPPoor_SUB1" << "txtPoor_SUB1(3)" << "SPPoor_SUB1";
+    QTest::newRow("count, card closed") << "SPPoor_SUB1" << "SPPoor" << "txtPoor_SUB1(3)" << "SPPoor_SUB1";
+    QTest::newRow("weight, card closed") << "SPPoor_SUB2" << "SPPoor" << "txtPoor_SUB2(0)" << "SPPoor_SUB2";
+}
+
+void KeypadWindowTest::reopenedPanelPointsTheKeypadAtItsBoxAgain()
+{
+    QFETCH(QString, panel);
+    QFETCH(QString, closed);
+    QFETCH(QString, box);
+    QFETCH(QString, target);
+
+    w->showPanel(w->ui.SPPoor);
+    w->showPanel(h->control(panel));
+    QCOMPARE(h->type(box, ""), QString());  // focuses the box
+    QCOMPARE(w->vars.InputTarget, target);
+
+    // Closing takes the focus from the box, whichever panel around it is hidden.
+    h->control(closed)->hide();
+    QCoreApplication::processEvents();
+    QVERIFY(w->focusWidget() != h->control(box));
+
+    // Meanwhile the keypad was pointed elsewhere; the next opening's focus points it back.
+    w->vars.InputTarget.clear();
+    w->showPanel(h->control(closed));
+    h->control(box)->setFocus();
     QCOMPARE(w->vars.InputTarget, target);
 }
 
