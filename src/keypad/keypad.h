@@ -34,8 +34,8 @@ private:
 
     // LBDPoor(13) := the sum of the piece-count boxes.
     void recomputeCountTotal();
-    // LBDPoor(12) := the sum of the defect-weight boxes, unless it is above the roll weight:
-    // then the box just edited is emptied and the last accepted total stays.
+    // LBDPoor(12) := the sum of the defect-weight boxes. A sum above the roll weight is refused
+    // with a message and the box just edited emptied first, so the total is what is left.
     void recomputeWeightTotal();
 
     Frmfac &w;
