@@ -3,7 +3,7 @@
 #include <QFrame>
 
 // A bevelled container; a click on its own area (not on a child control or an inner panel)
-// is reported.
+// is reported. Hiding it takes the focus from any control inside.
 class Panel3D : public QFrame {
     Q_OBJECT
 public:
@@ -14,4 +14,5 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 };

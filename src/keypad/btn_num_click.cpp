@@ -26,26 +26,26 @@ void Keypad::BTN_NUM_Click(int index)
     if (target == QLatin1String(input_target::kPassword)) {
         // Backspace takes the whole password: the masked box cannot show what one key would undo.
         box->writeText(backspace ? QString() : appendKey(text, key));
-        box->setFocus();
+        refocus(box);
     } else if (target == QLatin1String(input_target::kRollNumber)) {
         box->writeText(backspace ? backspaceText(text) : appendKey(text, key));
         // The focus goes back before the lookup, which may itself move it.
-        box->setFocus();
+        refocus(box);
         if (rtrimBlanks(box->text()).size() >= kRollNumberLength)
             w.lookup().TxtBarcode_KeyDown(Qt::Key_Return);
     } else if (target == QLatin1String(input_target::kMerge)) {
         box->writeText(backspace ? backspaceText(text) : appendKey(text, key));
         // Before the submission: an accepted base roll moves the focus on to the second box.
-        box->setFocus();
+        refocus(box);
         if (rtrimBlanks(box->text()).size() == kRollNumberLength)
             w.merge().TXTMEG_BARCODE_KeyDown(w.vars.InputIndex, Qt::Key_Return);
     } else if (target == QLatin1String(input_target::kCounts)) {
         box->writeText(backspace ? backspaceText(text) : countBoxKey(text, key));
         recomputeCountTotal();
-        box->setFocus();
+        refocus(box);
     } else if (target == QLatin1String(input_target::kWeights)) {
         box->writeText(backspace ? backspaceText(text) : weightBoxKey(text, key));
         recomputeWeightTotal();
-        box->setFocus();
+        refocus(box);
     }
 }

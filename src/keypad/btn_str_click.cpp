@@ -27,5 +27,5 @@ void Keypad::BTN_STR_Click(int index)
             box->writeText(QString());
         recomputeWeightTotal();
     }
-    box->setFocus();
+    refocus(box);
 }

@@ -28,11 +28,14 @@ private:
     bool inputPanelVisible() const;
     // The box InputTarget and InputIndex name; null when they name none.
     TextBox *targetBox() const;
+    // How every key ends: the focus back on the box, unless the box is on a hidden panel, where
+    // it must not hold the focus (the next opening would run no focus handler).
+    void refocus(TextBox *box) const;
 
     // LBDPoor(13) := the sum of the piece-count boxes.
     void recomputeCountTotal();
-    // LBDPoor(12) := the sum of the defect-weight boxes, unless it is above the roll weight:
-    // then the box just edited is emptied and the last accepted total stays.
+    // LBDPoor(12) := the sum of the defect-weight boxes. A sum above the roll weight is refused
+    // with a message and the box just edited emptied first, so the total is what is left.
     void recomputeWeightTotal();
 
     Frmfac &w;

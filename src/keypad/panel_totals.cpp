@@ -1,8 +1,8 @@
 #include "keypad/keypad.h"
 
 #include "app/frmfac.h"
-#include "app/message_boxes.h"
 #include "app/text_box.h"
+#include "keypad/keypad_messages.h"
 #include "lookup/number_format.h"
 
 #include <QLabel>
@@ -19,14 +19,6 @@ double sumOf(const std::array<TextBox *, N> &boxes)
     return sum;
 }
 
-void showOverWeightMessage(MessageBoxes &messages)
-{
-    messages.ok(QStringLiteral("Server Error"),
-                twoLanguageText(QStringLiteral("불량 중량이 전체 중량보다 큽니다. 등록된 불량 중량을 삭제 합니다"),
-                                QStringLiteral("Trong luong hang loi lon hon trong luong cuon vai.")),
-                MessageBoxes::Icon::Error);
-}
-
 } // namespace
 
 void Keypad::recomputeCountTotal()
@@ -40,12 +32,15 @@ void Keypad::recomputeWeightTotal()
     const QString total = plainNumber(sumOf(w.ui.txtPoor_SUB2));
     // A card without a readable roll weight leaves no room for any defect weight.
     const double rollWeight = numberFromText(w.ui.LBDPoor[8]->text()).value_or(0);
-    if (numberFromText(total).value_or(0) > rollWeight) {
-        showOverWeightMessage(w.messages());
-        const int edited = w.vars.InputIndex;
-        if (edited >= 0 && edited < static_cast<int>(w.ui.txtPoor_SUB2.size()))
-            w.ui.txtPoor_SUB2[edited]->writeText(QString());
+    if (numberFromText(total).value_or(0) <= rollWeight) {
+        w.ui.LBDPoor[12]->setText(total);
         return;
     }
-    w.ui.LBDPoor[12]->setText(total);
+    showOverWeightMessage(w.messages());
+    const int edited = w.vars.InputIndex;
+    if (edited >= 0 && edited < static_cast<int>(w.ui.txtPoor_SUB2.size()))
+        w.ui.txtPoor_SUB2[edited]->writeText(QString());
+    // The total is what the boxes hold now, not the last one accepted: the emptied box may have
+    // held a weight before the refused key, and the total is the weight the save confirms.
+    w.ui.LBDPoor[12]->setText(plainNumber(sumOf(w.ui.txtPoor_SUB2)));
 }

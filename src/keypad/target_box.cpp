@@ -1,6 +1,7 @@
 #include "keypad/keypad.h"
 
 #include "app/frmfac.h"
+#include "app/text_box.h"
 #include "keypad/input_targets.h"
 
 namespace {
@@ -36,4 +37,11 @@ TextBox *Keypad::targetBox() const
     if (target == QLatin1String(input_target::kWeights))
         return element(w.ui.txtPoor_SUB2, index);
     return nullptr;
+}
+
+void Keypad::refocus(TextBox *box) const
+{
+    // The keys still type into a hidden box; only the focus stays away from it.
+    if (box->isVisibleTo(&w))
+        box->setFocus();
 }

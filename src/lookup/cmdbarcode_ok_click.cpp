@@ -11,6 +11,15 @@
 
 void RollLookup::CmdBarCode_Ok_Click()
 {
+    lookUpRoll();
+    // Whatever came of it, the number is selected: the scanner's next number replaces it
+    // instead of running into the box's 13-character limit, and its Enter cannot show the
+    // last card again as if it belonged to the new number. Keypad keys go on adding to it.
+    w.ui.TxtBarcode->selectAll();
+}
+
+void RollLookup::lookUpRoll()
+{
     TextBox *box = w.ui.TxtBarcode;
     // Only a truly empty box is refused here; blanks are looked up and end as not found.
     if (box->text().isEmpty()) {

@@ -95,18 +95,27 @@ private slots:
 
     void entriesAreWritten_data()
     {
-        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("server");  // the site configuration's field
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("database");
-        QTest::newRow("host name") << "MILLDB" << "inspector" << "KNIT";
-        QTest::newRow("address") << "10.1.2.3" << "sa" << "KNIT_2024";
-        QTest::newRow("empty fields") << "" << "" << "";
+        QTest::addColumn<QString>("host");  // what the entries name as the server's host and port
+        QTest::addColumn<QString>("port");
+        QTest::newRow("host name") << "MILLDB" << "inspector" << "KNIT" << "MILLDB" << "14580";
+        QTest::newRow("address") << "10.1.2.3" << "sa" << "KNIT_2024" << "10.1.2.3" << "14580";
+        QTest::newRow("empty fields") << "" << "" << "" << "" << "14580";
+        // The port the station connects to, apart from the host.
+        QTest::newRow("address and port") << "10.1.2.3,1433" << "sa" << "KNIT" << "10.1.2.3" << "1433";
+        QTest::newRow("blanks around the parts") << "MILLDB , 2000" << "sa" << "KNIT" << "MILLDB" << "2000";
+        // No address the station could reach either: written as it stands.
+        QTest::newRow("port that is none") << "MILLDB,abc" << "sa" << "KNIT" << "MILLDB,abc" << "14580";
     }
     void entriesAreWritten()
     {
         QFETCH(QString, server);
         QFETCH(QString, user);
         QFETCH(QString, database);
+        QFETCH(QString, host);
+        QFETCH(QString, port);
         writeSiteFile(server, user, database);
 
         RegisterDataSource(systemFolder());
@@ -114,15 +123,16 @@ private slots:
         const QByteArray ini = readFile(odbcIni());
         QCOMPARE(sectionLines(ini, QStringLiteral("AGFDXQ_QQDU")),
                  QStringList({"Database=" + database, "Description=DSN for DERURI Report",
-                              "Driver=" + FindTdsDriverLibrary(), "LastUser=" + user, "Server=" + server,
-                              "Port=14580", "TDS_Version=7.0"}));
+                              "Driver=" + FindTdsDriverLibrary(), "LastUser=" + user, "Server=" + host,
+                              "Port=" + port, "TDS_Version=7.0"}));
         QCOMPARE(sectionLines(ini, QStringLiteral("ODBC Data Sources")), QStringList{"AGFDXQ_QQDU=SQL Server"});
 
-        if (server.isEmpty()) {
+        if (host.isEmpty()) {
             QVERIFY(!QFile::exists(freeTdsConf()));
         } else {
-            QCOMPARE(sectionLines(readFile(freeTdsConf()), server),
-                     QStringList({"host=" + server, "port=14580", "tds version=7.0"}));
+            const QByteArray conf = readFile(freeTdsConf());
+            QCOMPARE(sectionLines(conf, host), QStringList({"host=" + host, "port=" + port, "tds version=7.0"}));
+            QVERIFY2(host == server || !conf.contains(server.toLatin1()), conf.constData());
         }
     }
 

@@ -26,6 +26,8 @@ private slots:
     void cleanup();
     void focusPointsTheKeypadAtTheBox_data();
     void focusPointsTheKeypadAtTheBox();
+    void reopenedPanelPointsTheKeypadAtItsBoxAgain_data();
+    void reopenedPanelPointsTheKeypadAtItsBoxAgain();
     void keysActOnlyWhileAnEntryPanelIsUp_data();
     void keysActOnlyWhileAnEntryPanelIsUp();
     void emptyTargetOnlyResetsTheIdleCount();
@@ -34,6 +36,8 @@ private slots:
     void mergeBoxIsSubmittedAtExactly13();
     void countBoxKeepsItsTotal();
     void weightBoxKeepsItsTotalUpToTheRollWeight();
+    void refusedWeightLeavesTheTotalOfWhatIsLeft_data();
+    void refusedWeightLeavesTheTotalOfWhatIsLeft();
     void hiddenTargetBoxDoesNotStopTheKeys();
 
 private:
@@ -99,6 +103,45 @@ void KeypadWindowTest::focusPointsTheKeypadAtTheBox()
     w->ui.CmdBarCode_Ok->setFocus();
     w->ui.Picture1->setFocus();
     QCoreApplication::processEvents();
+    QCOMPARE(w->vars.InputTarget, target);
+}
+
+void KeypadWindowTest::reopenedPanelPointsTheKeypadAtItsBoxAgain_data()
+{
+    QTest::addColumn<QString>("panel");   // the panel that holds the box
+    QTest::addColumn<QString>("closed");  // the panel hidden: the box's own or one around it
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("target");
+
+    QTest::newRow("password") << "SP2" << "SP2" << "TXTPW" << "TXTPW";
+    QTest::newRow("roll number") << "SPBarcode" << "SPBarcode" << "TxtBarcode" << "SPBARCODE";
+    QTest::newRow("merged roll") << "SPFAB_MERGE" << "SPFAB_MERGE" << "TXTMEG_BARCODE(0)" << "SPFAB_MERGE";
+    QTest::newRow("count") << "SPPoor_SUB1" << "SPPoor_SUB1" << "txtPoor_SUB1(3)" << "SPPoor_SUB1";
+    QTest::newRow("count, card closed") << "SPPoor_SUB1" << "SPPoor" << "txtPoor_SUB1(3)" << "SPPoor_SUB1";
+    QTest::newRow("weight, card closed") << "SPPoor_SUB2" << "SPPoor" << "txtPoor_SUB2(0)" << "SPPoor_SUB2";
+}
+
+void KeypadWindowTest::reopenedPanelPointsTheKeypadAtItsBoxAgain()
+{
+    QFETCH(QString, panel);
+    QFETCH(QString, closed);
+    QFETCH(QString, box);
+    QFETCH(QString, target);
+
+    w->showPanel(w->ui.SPPoor);
+    w->showPanel(h->control(panel));
+    QCOMPARE(h->type(box, ""), QString());  // focuses the box
+    QCOMPARE(w->vars.InputTarget, target);
+
+    // Closing takes the focus from the box, whichever panel around it is hidden.
+    h->control(closed)->hide();
+    QCoreApplication::processEvents();
+    QVERIFY(w->focusWidget() != h->control(box));
+
+    // Meanwhile the keypad was pointed elsewhere; the next opening's focus points it back.
+    w->vars.InputTarget.clear();
+    w->showPanel(h->control(closed));
+    h->control(box)->setFocus();
     QCOMPARE(w->vars.InputTarget, target);
 }
 
@@ -275,7 +318,7 @@ void KeypadWindowTest::weightBoxKeepsItsTotalUpToTheRollWeight()
     QCOMPARE(shown->buttons, MessageBoxes::Buttons::Ok);
     QCOMPARE(w->ui.txtPoor_SUB2[6]->text(), QString());
     QCOMPARE(w->ui.txtPoor_SUB2[0]->text(), QStringLiteral("12.5"));
-    QCOMPARE(text("LBDPoor(12)"), QStringLiteral("20"));
+    QCOMPARE(text("LBDPoor(12)"), QStringLiteral("12.5"));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->ui.txtPoor_SUB2[6]));
 
     num(11);
@@ -290,6 +333,58 @@ void KeypadWindowTest::weightBoxKeepsItsTotalUpToTheRollWeight()
     w->ui.txtPoor_SUB2[0]->setText("0.1");
     digits("0.2");
     QCOMPARE(text("LBDPoor(12)"), QStringLiteral("0.3"));
+    QCOMPARE(h->messages().unseenCount(), 0);
+}
+
+void KeypadWindowTest::refusedWeightLeavesTheTotalOfWhatIsLeft_data()
+{
+    QTest::addColumn<QString>("rollWeight");  // LBDPoor(8)
+    QTest::addColumn<QStringList>("boxes");   // txtPoor_SUB2(0), (1), ... before the keys
+    QTest::addColumn<int>("edited");
+    QTest::addColumn<QString>("keys");        // digit-block keys typed into the edited box
+    QTest::addColumn<QString>("box");         // the edited box afterwards
+    QTest::addColumn<QString>("total");       // LBDPoor(12) afterwards
+    QTest::addColumn<int>("refusals");
+
+    QTest::newRow("accepted up to the roll weight")
+        << "20.00" << QStringList{"12.5"} << 6 << "7.5" << "7.5" << "20" << 0;
+    // The emptied box held 7.5 before the refused 5: the total drops it too.
+    QTest::newRow("box with a weight before the key")
+        << "20.00" << QStringList{"12.5", "", "", "", "", "", "7.5"} << 6 << "5" << "" << "12.5" << 1;
+    QTest::newRow("box empty before the key") << "20.00" << QStringList{"12.5"} << 3 << "8" << "" << "12.5" << 1;
+    QTest::newRow("refused, then a fitting weight")
+        << "20.00" << QStringList{"12.5", "", "", "", "", "", "7.5"} << 6 << "57" << "7" << "19.5" << 1;
+    // The other boxes alone are over the weight (typed on a keyboard): the total still says so.
+    QTest::newRow("rest over the weight") << "20.00" << QStringList{"25", "3"} << 1 << "1" << "" << "25" << 1;
+    QTest::newRow("card without a roll weight") << "" << QStringList{"", "", "0.5"} << 2 << "1" << "" << "0" << 1;
+}
+
+void KeypadWindowTest::refusedWeightLeavesTheTotalOfWhatIsLeft()
+{
+    QFETCH(QString, rollWeight);
+    QFETCH(QStringList, boxes);
+    QFETCH(int, edited);
+    QFETCH(QString, keys);
+    QFETCH(QString, box);
+    QFETCH(QString, total);
+    QFETCH(int, refusals);
+
+    w->ui.LBDPoor[8]->setText(rollWeight);
+    w->showPanel(w->ui.SPPoor);
+    w->showPanel(w->ui.SPPoor_SUB2);
+    for (int i = 0; i < boxes.size(); ++i)
+        w->ui.txtPoor_SUB2[i]->setText(boxes[i]);
+    w->ui.LBDPoor[12]->setText("99");  // a total from before, which no case keeps
+    QCOMPARE(h->type(QStringLiteral("txtPoor_SUB2(%1)").arg(edited), ""), QString());
+
+    digits(keys);
+    QCOMPARE(w->ui.txtPoor_SUB2[edited]->text(), box);
+    QCOMPARE(text("LBDPoor(12)"), total);
+    for (int i = 0; i < refusals; ++i) {
+        const RecordedMessage *shown = h->messages().takeNext();
+        QVERIFY(shown);
+        QCOMPARE(shown->text, kOverWeight);
+    }
     QCOMPARE(h->messages().unseenCount(), 0);
 }
 
