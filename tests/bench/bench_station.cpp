@@ -1,0 +1,466 @@
+#include "bench_station.h"
+
+#include "app/frmfac.h"
+#include "app/panel3d.h"
+#include "app/station.h"
+#include "app/text_box.h"
+#include "app/worker_grid.h"
+#include "clock/shift_clock.h"
+#include "db/db_connection.h"
+#include "db/db_connector.h"
+#include "db/demo_database.h"
+#include "support/station_harness.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+#include <functional>
+
+namespace {
+
+// The generated rolls were registered on this work date; with the server clock on it, their
+// registrations belong to today and may be opened and saved again.
+const QDateTime kServerClock(QDate(2026, 12, 11), QTime(10, 0));
+constexpr char kSavedTitle[] = "저장완료";
+
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+void press(QWidget *control)
+{
+    QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
+    settle();
+}
+
+// What a barcode scanner does: the characters, then Enter.
+void scan(TextBox *box, const QString &number)
+{
+    QTest::keyClicks(box, number);
+    QTest::keyClick(box, Qt::Key_Return);
+    settle();
+}
+
+QString generatedRoll(int i)
+{
+    return QStringLiteral("G%1").arg(i, 12, 10, QLatin1Char('0'));
+}
+
+// Reads the bench's database beside the station, to choose rolls that show the normal case.
+class Reader {
+public:
+    explicit Reader(const QString &file)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+        db.setDatabaseName(file);
+        db.open();
+    }
+    ~Reader() { QSqlDatabase::removeDatabase(name_); }
+    Reader(const Reader &) = delete;
+    Reader &operator=(const Reader &) = delete;
+
+    // Columns of the first row joined by '|'; "" for none.
+    QString firstRow(const QString &sql) const
+    {
+        QString out;
+        {
+            QSqlQuery query(QSqlDatabase::database(name_, false));
+            if (query.exec(sql) && query.next()) {
+                QStringList cells;
+                for (int i = 0; i < query.record().count(); ++i)
+                    cells << query.value(i).toString().trimmed();
+                out = cells.join(u'|');
+            }
+        }
+        return out;
+    }
+
+private:
+    QString name_ = QStringLiteral("station-bench-reader");
+};
+
+class BenchStation {
+public:
+    BenchStation(const QString &file, int rolls) : file_(file), rolls_(rolls) {}
+
+    QString start()
+    {
+        // The configuration holds 30 characters of database name: the file is reached through a
+        // link beside the configuration, named relative to the system folder.
+        SiteSettings settings;
+        settings.database = QStringLiteral("bench.db");
+        if (!QFile::link(file_, QDir(harness_.systemFolder()).filePath(settings.database)))
+            return QStringLiteral("cannot link %1 into %2").arg(file_, harness_.systemFolder());
+        harness_.setSiteSettings(settings);
+        harness_.setServerClock(kServerClock);
+        QString why;
+        if (harness_.start(&why) != StationHarness::StartResult::Running)
+            return why.isEmpty() ? QStringLiteral("the station ended at start-up") : why;
+        // Replaces the harness's list of statements: a counter costs nothing and does not grow.
+        harness_.station()->connector().Connection()->setStatementObserver([this](const QString &) { ++statements_; });
+        if (const QString signedIn = signIn(); !signedIn.isEmpty())
+            return signedIn;
+        return chooseRolls();
+    }
+
+    Controls &ui() const { return harness_.window()->ui; }
+    Frmfac &window() const { return *harness_.window(); }
+    MessageRecorder &messages() { return harness_.messages(); }
+    int statements() const { return statements_; }
+    const QStringList &lookupNumbers() const { return lookupNumbers_; }
+    QString cardRoll() const { return cardRoll_; }
+    QString partnerRoll() const { return partnerRoll_; }
+    int messageCount() { return static_cast<int>(harness_.messages().messages().size()); }
+    QString lastTitle() { return messages().messages().empty() ? QString() : messages().messages().back().title; }
+
+    void pressStation() { press(ui().BTN_S[1]); }
+    void pressInspector() { ui().SS2->clickCell(2, 1); settle(); }
+
+    QString signIn()
+    {
+        pressStation();
+        pressInspector();
+        if (!ui().SPBarcode->isVisible())
+            return QStringLiteral("signing in did not show the roll-number panel");
+        inspector_ = ui().LBLWORK_CODE->text().trimmed();
+        return inspector_.isEmpty() ? QStringLiteral("nobody was signed in") : QString();
+    }
+
+    // Signs in again when a save has returned to the inspector panel, and shows the card of the
+    // normal roll.
+    QString showCard()
+    {
+        if (!ui().SPBarcode->isVisible())
+            pressInspector();
+        ui().TxtBarcode->setFocus();
+        scan(ui().TxtBarcode, cardRoll_);
+        if (!ui().SPPoor->isVisible() || ui().LBDPoor[14]->text() != cardRoll_)
+            return QStringLiteral("the card of %1 is not shown").arg(cardRoll_);
+        return QString();
+    }
+
+private:
+    // The normal roll: a generated one near the middle, registered today by the signed-in
+    // inspector; and a roll of the same worksheet to merge it with.
+    QString chooseRolls()
+    {
+        const Reader reader(file_);
+        const int middle = rolls_ / 2 + 1;
+        for (int i = middle; i <= rolls_ && i < middle + 200 && cardRoll_.isEmpty(); ++i) {
+            if (reader.firstRow(QStringLiteral("SELECT CHECKER FROM MK_CHECK WHERE ROLL_NUM = '%1'").arg(generatedRoll(i)))
+                == inspector_)
+                cardRoll_ = generatedRoll(i);
+        }
+        if (cardRoll_.isEmpty())
+            return QStringLiteral("no generated roll near the middle is registered by %1").arg(inspector_);
+        const QString order = QStringLiteral("SELECT JOB_DATE, MACH_CODE, ORD_SERL, DAY_GUBUN FROM MK_DAYMAKE "
+                                             "WHERE ROLL_NUM = '%1'");
+        const QString cardOrder = reader.firstRow(order.arg(cardRoll_));
+        const int card = cardRoll_.mid(1).toInt();
+        for (int i = card + 1; i <= rolls_ && i < card + 200 && partnerRoll_.isEmpty(); ++i) {
+            if (reader.firstRow(order.arg(generatedRoll(i))) == cardOrder)
+                partnerRoll_ = generatedRoll(i);
+        }
+        if (partnerRoll_.isEmpty())
+            return QStringLiteral("no roll of the worksheet of %1 to merge it with").arg(cardRoll_);
+        lookupNumbers_ = {cardRoll_, generatedRoll(rolls_ + 1), QString::fromLatin1(demo::kShippedRoll)};
+        return QString();
+    }
+
+    QString file_;
+    int rolls_;
+    StationHarness harness_;
+    int statements_ = 0;
+    QString inspector_;
+    QString cardRoll_;
+    QString partnerRoll_;
+    QStringList lookupNumbers_;
+};
+
+// Each run: the setup (untimed), the action (timed, with the statements it sends counted), the
+// check that it did what a user would see (untimed). The first runs warm the caches and are
+// not kept. "" or why a run went wrong.
+QString timeRuns(const QString &name, const RunPlan &plan, BenchStation &station, OpTiming &out,
+                 const std::function<QString(int)> &setup, const std::function<void(int)> &act,
+                 const std::function<QString(int)> &check)
+{
+    out = OpTiming{};
+    out.micros.reserve(plan.runs);
+    for (int i = -plan.warmups; i < plan.runs; ++i) {
+        QString why = setup(i);
+        if (why.isEmpty()) {
+            const int before = station.statements();
+            QElapsedTimer clock;
+            clock.start();
+            act(i);
+            const qint64 nanos = clock.nsecsElapsed();
+            const int sent = station.statements() - before;
+            why = check(i);
+            if (i >= 0) {
+                out.micros.push_back(static_cast<double>(nanos) / 1000.0);
+                out.statements = std::max(out.statements, sent);
+            }
+        }
+        if (!why.isEmpty())
+            return QStringLiteral("%1, run %2: %3").arg(name).arg(i + plan.warmups + 1).arg(why);
+        const QStringList failures = station.messages().takeFailures();
+        if (!failures.isEmpty())
+            return QStringLiteral("%1: %2").arg(name, failures.join(QStringLiteral("; ")));
+    }
+    return QString();
+}
+
+QString none(int)
+{
+    return QString();
+}
+
+// Lookups in turn of the normal, an unknown and a shipped roll; the two refusals show a message.
+struct LookupRuns {
+    BenchStation &s;
+    int messagesBefore = 0;
+
+    QString number(int i) const { return s.lookupNumbers()[(i + 3000) % 3]; }
+    QString setup(int)
+    {
+        messagesBefore = s.messageCount();
+        if (!s.ui().TxtBarcode->hasFocus())
+            s.ui().TxtBarcode->setFocus();
+        return QString();
+    }
+    void act(int i) { scan(s.ui().TxtBarcode, number(i)); }
+    QString check(int i) const
+    {
+        const bool found = (i + 3000) % 3 == 0;
+        if (found && (!s.ui().SPPoor->isVisible() || s.ui().LBDPoor[14]->text() != number(i)))
+            return QStringLiteral("the card of %1 is not shown").arg(number(i));
+        if (s.messageCount() != messagesBefore + (found ? 0 : 1))
+            return QStringLiteral("%1 showed %2 messages").arg(number(i)).arg(s.messageCount() - messagesBefore);
+        return QString();
+    }
+};
+
+QString lookups(const QString &name, const RunPlan &plan, BenchStation &s, OpTiming &out)
+{
+    LookupRuns runs{s};
+    return timeRuns(
+        name, plan, s, out, [&](int i) { return runs.setup(i); }, [&](int i) { runs.act(i); },
+        [&](int i) { return runs.check(i); });
+}
+
+// Opening a registration panel over the card, and leaving it again between runs.
+QString openings(const QString &name, const RunPlan &plan, BenchStation &s, OpTiming &out, QPushButton *open,
+                 QWidget *panel, QPushButton *exit)
+{
+    int messagesBefore = 0;
+    return timeRuns(
+        name, plan, s, out,
+        [&](int) {
+            if (panel->isVisible())
+                press(exit);
+            messagesBefore = s.messageCount();
+            return panel->isVisible() ? QStringLiteral("the panel did not close") : QString();
+        },
+        [&](int) { press(open); },
+        [&](int) {
+            if (s.messageCount() != messagesBefore)
+                return QStringLiteral("a message: %1").arg(s.lastTitle());
+            return panel->isVisible() ? QString() : QStringLiteral("the panel did not open");
+        });
+}
+
+// Saving a panel as it was opened: the registration is written again with what it holds, so
+// every run updates the same row alike. The save returns to the inspector panel.
+QString saves(const QString &name, const RunPlan &plan, BenchStation &s, OpTiming &out, QPushButton *open,
+              QWidget *panel, QPushButton *save)
+{
+    int messagesBefore = 0;
+    return timeRuns(
+        name, plan, s, out,
+        [&](int) {
+            if (!s.ui().SPPoor->isVisible() || s.ui().SPWORKER->isVisible()) {
+                if (const QString why = s.showCard(); !why.isEmpty())
+                    return why;
+            }
+            if (!panel->isVisible())
+                press(open);
+            if (!panel->isVisible())
+                return QStringLiteral("the panel did not open");
+            messagesBefore = s.messageCount();
+            s.messages().queueAnswer(MessageBoxes::Answer::Yes);
+            return QString();
+        },
+        [&](int) { press(save); },
+        [&](int) {
+            if (s.messages().queuedAnswers() != 0)
+                return QStringLiteral("no question was asked");
+            if (s.messageCount() != messagesBefore + 2 || s.lastTitle() != QString::fromUtf8(kSavedTitle))
+            {
+                QStringList titles;
+                for (size_t k = messagesBefore; k < s.messages().messages().size(); ++k)
+                    titles << s.messages().messages()[k].title;
+                return QStringLiteral("not saved: %1").arg(titles.join(u'/'));
+            }
+            return s.ui().SPWORKER->isVisible() ? QString() : QStringLiteral("the inspector panel is not shown");
+        });
+}
+
+QString lookUpPair(BenchStation &s)
+{
+    Controls &ui = s.ui();
+    ui.TXTMEG_BARCODE[0]->setFocus();
+    scan(ui.TXTMEG_BARCODE[0], s.cardRoll());
+    scan(ui.TXTMEG_BARCODE[1], s.partnerRoll());
+    return ui.CmdMer_OK1->isEnabled() ? QString() : QStringLiteral("the pair cannot be merged");
+}
+
+QString openMergePanel(BenchStation &s)
+{
+    if (const QString why = s.showCard(); !why.isEmpty())
+        return why;
+    press(s.ui().BtnFAB_MERGE);
+    return s.ui().SPFAB_MERGE->isVisible() ? QString() : QStringLiteral("the merge panel did not open");
+}
+
+QString mergeLookups(const RunPlan &plan, BenchStation &s, OpTiming &out)
+{
+    Controls &ui = s.ui();
+    int messagesBefore = 0;
+    return timeRuns(
+        QStringLiteral("merge-lookup"), plan, s, out,
+        [&](int) {
+            press(ui.CmdMer_Cancel[0]);
+            ui.TXTMEG_BARCODE[0]->setFocus();
+            messagesBefore = s.messageCount();
+            return ui.TXTMEG_BARCODE[0]->text().isEmpty() ? QString() : QStringLiteral("the base box was not emptied");
+        },
+        [&](int) {
+            scan(ui.TXTMEG_BARCODE[0], s.cardRoll());
+            scan(ui.TXTMEG_BARCODE[1], s.partnerRoll());
+        },
+        [&](int) {
+            if (s.messageCount() != messagesBefore)
+                return QStringLiteral("a message: %1").arg(s.lastTitle());
+            return ui.CmdMer_OK1->isEnabled() ? QString() : QStringLiteral("the pair cannot be merged");
+        });
+}
+
+// A merge and its cancel: the pair ends as it began.
+QString mergeAndCancel(const RunPlan &plan, BenchStation &s, OpTiming &out)
+{
+    Controls &ui = s.ui();
+    int messagesBefore = 0;
+    return timeRuns(
+        QStringLiteral("merge"), plan, s, out,
+        [&](int) {
+            if (!ui.CmdMer_OK1->isEnabled()) {
+                press(ui.CmdMer_Cancel[0]);
+                if (const QString why = lookUpPair(s); !why.isEmpty())
+                    return why;
+            }
+            messagesBefore = s.messageCount();
+            return QString();
+        },
+        [&](int) {
+            press(ui.CmdMer_OK1);
+            press(ui.CMD_DEL);
+        },
+        [&](int) {
+            const auto &shown = s.messages().messages();
+            if (s.messageCount() != messagesBefore + 2 || shown[messagesBefore].title != QString::fromUtf8(kSavedTitle)
+                || shown.back().title != QString::fromUtf8(kSavedTitle))
+                return QStringLiteral("merge and cancel not both done: %1").arg(s.lastTitle());
+            return ui.CMD_DEL->isEnabled() ? QStringLiteral("the pair was not separated") : QString();
+        });
+}
+
+} // namespace
+
+QString measureStation(const QString &databaseFile, int rolls, const RunPlan &plan, StationTimings &timings)
+{
+    BenchStation s(databaseFile, rolls);
+    if (const QString why = s.start(); !why.isEmpty())
+        return why;
+    timings.lookupNumbers = s.lookupNumbers();
+    Controls &ui = s.ui();
+    auto &ops = timings.ops;
+
+    QString why = timeRuns(
+        QStringLiteral("tick"), plan, s, ops[QStringLiteral("tick")],
+        [&](int) {
+            // Kept short of the idle minute, so that every tick does the same work.
+            s.window().vars.IdleMillis = 0;
+            return QString();
+        },
+        [&](int) {
+            s.window().clock().Timer1_Timer();
+            settle();
+        },
+        none);
+    if (why.isEmpty())
+        why = timeRuns(
+            QStringLiteral("signin"), plan, s, ops[QStringLiteral("signin")], none,
+            [&](int) {
+                s.pressStation();
+                s.pressInspector();
+            },
+            [&](int) { return ui.SPBarcode->isVisible() ? QString() : QStringLiteral("not signed in"); });
+    if (why.isEmpty())
+        why = lookups(QStringLiteral("lookup"), plan, s, ops[QStringLiteral("lookup")]);
+    if (why.isEmpty())
+        why = s.showCard();
+    if (why.isEmpty())
+        why = openings(QStringLiteral("open-count"), plan, s, ops[QStringLiteral("open-count")], ui.CMDPoor_SUB1,
+                       ui.SPPoor_SUB1, ui.SPPoor_SUB1_EXIT);
+    if (why.isEmpty())
+        why = saves(QStringLiteral("save-count"), plan, s, ops[QStringLiteral("save-count")], ui.CMDPoor_SUB1,
+                    ui.SPPoor_SUB1, ui.SPPoor_SUB1_SAVE);
+    if (why.isEmpty())
+        why = s.showCard();
+    if (why.isEmpty())
+        why = openings(QStringLiteral("open-weight"), plan, s, ops[QStringLiteral("open-weight")], ui.CMDPoor_SUB2,
+                       ui.SPPoor_SUB2, ui.SPPoor_SUB2_EXIT);
+    if (why.isEmpty())
+        why = saves(QStringLiteral("save-weight"), plan, s, ops[QStringLiteral("save-weight")], ui.CMDPoor_SUB2,
+                    ui.SPPoor_SUB2, ui.SPPoor_SUB2_SAVE);
+    if (why.isEmpty())
+        why = openMergePanel(s);
+    if (why.isEmpty())
+        why = mergeLookups(plan, s, ops[QStringLiteral("merge-lookup")]);
+    if (why.isEmpty())
+        why = mergeAndCancel(plan, s, ops[QStringLiteral("merge")]);
+    return why;
+}
+
+long peakRssAfterLookups(const QString &databaseFile, int rolls, int lookupCount, QString *error)
+{
+    BenchStation s(databaseFile, rolls);
+    QString why = s.start();
+    OpTiming ignored;
+    if (why.isEmpty())
+        why = lookups(QStringLiteral("lookup"), RunPlan{lookupCount, 0}, s, ignored);
+    if (!why.isEmpty()) {
+        *error = why;
+        return -1;
+    }
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read /proc/self/status");
+        return -1;
+    }
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    *error = QStringLiteral("no VmHWM in /proc/self/status");
+    return -1;
+}
