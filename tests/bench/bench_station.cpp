@@ -36,6 +36,15 @@ void settle()
     QCoreApplication::processEvents();
 }
 
+// Paints what the action changed, as the next frame would: the window's backing store is brought
+// up to date now instead of at the platform's next update, so that every run pays for its own
+// frame and none for another's.
+void paintFrame(QWidget *window)
+{
+    QEvent update(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(window, &update);
+}
+
 void press(QWidget *control)
 {
     QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
@@ -186,7 +195,14 @@ private:
     QStringList lookupNumbers_;
 };
 
-// Each run: the setup (untimed), the action (timed, with the statements it sends counted), the
+// The timed part of a run, apart so that a profiler can collect this function alone
+// (valgrind --tool=callgrind --toggle-collect='*timedAction*').
+Q_NEVER_INLINE void timedAction(const std::function<void(int)> &act, int run)
+{
+    act(run);
+}
+
+// Each run: the setup (untimed), the action and its frame (timed, with the statements it sends counted), the
 // check that it did what a user would see (untimed). The first runs warm the caches and are
 // not kept. "" or why a run went wrong.
 QString timeRuns(const QString &name, const RunPlan &plan, BenchStation &station, OpTiming &out,
@@ -194,6 +210,8 @@ QString timeRuns(const QString &name, const RunPlan &plan, BenchStation &station
                  const std::function<QString(int)> &check)
 {
     out = OpTiming{};
+    if (!plan.only.isEmpty() && plan.only != name)
+        return QString();
     out.micros.reserve(plan.runs);
     for (int i = -plan.warmups; i < plan.runs; ++i) {
         QString why = setup(i);
@@ -201,7 +219,8 @@ QString timeRuns(const QString &name, const RunPlan &plan, BenchStation &station
             const int before = station.statements();
             QElapsedTimer clock;
             clock.start();
-            act(i);
+            timedAction(act, i);
+            paintFrame(&station.window());
             const qint64 nanos = clock.nsecsElapsed();
             const int sent = station.statements() - before;
             why = check(i);
@@ -447,7 +466,7 @@ long peakRssAfterLookups(const QString &databaseFile, int rolls, int lookupCount
     QString why = s.start();
     OpTiming ignored;
     if (why.isEmpty())
-        why = lookups(QStringLiteral("lookup"), RunPlan{lookupCount, 0}, s, ignored);
+        why = lookups(QStringLiteral("lookup"), RunPlan{lookupCount, 0, QString()}, s, ignored);
     if (!why.isEmpty()) {
         *error = why;
         return -1;

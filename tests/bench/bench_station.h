@@ -16,6 +16,7 @@ inline const QStringList kOperations = {
 struct RunPlan {
     int runs = 200;    // timed runs per operation
     int warmups = 10;  // untimed runs before them
+    QString only;      // when set, the one operation timed (for a profiler)
 };
 
 struct StationTimings {

@@ -42,6 +42,8 @@ QString measureRawLookup(const QString &databaseFile, const QStringList &numbers
         statements << adaptToSqlite(RollLookupQuery(number), QStringLiteral("2026-12-11 10:00:00")).toUtf8();
 
     out = OpTiming{};
+    if (!plan.only.isEmpty() && plan.only != QLatin1String("raw-lookup"))
+        return QString();
     out.statements = 1;
     size_t bytes = 0;
     QString why;

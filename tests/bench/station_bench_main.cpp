@@ -69,9 +69,12 @@ int main(int argc, char *argv[])
                                          QStringLiteral("DIR"),
                                          QDir::cleanPath(QCoreApplication::applicationDirPath()
                                                          + QStringLiteral("/../bench-cache")));
+    const QCommandLineOption onlyOption(QStringLiteral("only"),
+                                        QStringLiteral("time this operation alone, without start-up and memory"),
+                                        QStringLiteral("OP"));
     QCommandLineOption probeOption(QLatin1StringView(kRssProbeOption), QStringLiteral("internal"), QStringLiteral("FILE"));
     probeOption.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({smallOption, largeOption, runsOption, quickOption, jsonOption, cacheOption, probeOption});
+    parser.addOptions({smallOption, largeOption, runsOption, quickOption, jsonOption, cacheOption, onlyOption, probeOption});
     parser.process(app);
 
     QTextStream out(stdout);
@@ -116,7 +119,11 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    const RunPlan plan{report.runs, quick ? 3 : 10};
+    const RunPlan plan{report.runs, quick ? 3 : 10, parser.value(onlyOption)};
+    if (!plan.only.isEmpty() && !kOperations.contains(plan.only)) {
+        err << "--only wants one of: " << kOperations.join(QStringLiteral(", ")) << Qt::endl;
+        return 2;
+    }
     const std::pair<const QString *, std::map<QString, OpTiming> *> sizes[] = {{&smallFile, &report.small},
                                                                                 {&largeFile, &report.large}};
     for (const auto &[file, ops] : sizes) {
@@ -128,6 +135,10 @@ int main(int argc, char *argv[])
         }
     }
 
+    if (!plan.only.isEmpty()) {
+        out << reportTable(report) << Qt::endl;
+        return 0;
+    }
     err << "start-up and memory ..." << Qt::endl;
     QTemporaryDir work;
     report.startupMs = measureStartup(smallFile, work.path(), quick ? 3 : 21, &error);
