@@ -181,7 +181,10 @@ private:
         }
         if (partnerRoll_.isEmpty())
             return QStringLiteral("no roll of the worksheet of %1 to merge it with").arg(cardRoll_);
-        lookupNumbers_ = {cardRoll_, generatedRoll(rolls_ + 1), QString::fromLatin1(demo::kShippedRoll)};
+        // Two found rolls in turn, so that every found lookup changes the card and paints it.
+        const QString unknown = generatedRoll(rolls_ + 1);
+        const QString shipped = QString::fromLatin1(demo::kShippedRoll);
+        lookupNumbers_ = {cardRoll_, unknown, shipped, partnerRoll_, unknown, shipped};
         return QString();
     }
 
@@ -243,12 +246,12 @@ QString none(int)
     return QString();
 }
 
-// Lookups in turn of the normal, an unknown and a shipped roll; the two refusals show a message.
+// Lookups in turn of a normal, an unknown and a shipped roll; the two refusals show a message.
 struct LookupRuns {
     BenchStation &s;
     int messagesBefore = 0;
 
-    QString number(int i) const { return s.lookupNumbers()[(i + 3000) % 3]; }
+    QString number(int i) const { return s.lookupNumbers()[(i + 6000) % s.lookupNumbers().size()]; }
     QString setup(int)
     {
         messagesBefore = s.messageCount();
@@ -259,7 +262,7 @@ struct LookupRuns {
     void act(int i) { scan(s.ui().TxtBarcode, number(i)); }
     QString check(int i) const
     {
-        const bool found = (i + 3000) % 3 == 0;
+        const bool found = (i + 6000) % 3 == 0;
         if (found && (!s.ui().SPPoor->isVisible() || s.ui().LBDPoor[14]->text() != number(i)))
             return QStringLiteral("the card of %1 is not shown").arg(number(i));
         if (s.messageCount() != messagesBefore + (found ? 0 : 1))

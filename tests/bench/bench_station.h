@@ -21,7 +21,7 @@ struct RunPlan {
 
 struct StationTimings {
     std::map<QString, OpTiming> ops;
-    QStringList lookupNumbers;  // found, not found, shipped: what the lookups scanned in turn
+    QStringList lookupNumbers;  // found, not found, shipped, ...: what the lookups scanned in turn
 };
 
 // Starts a headless station on the database of `rolls` generated rolls (a copy of its file is
