@@ -1,5 +1,7 @@
 #include "app/worker_grid.h"
 
+#include "app/cached_text_delegate.h"
+
 #include <QHeaderView>
 
 namespace {
@@ -21,6 +23,7 @@ WorkerGrid::WorkerGrid(QWidget *parent) : QTableWidget(parent)
     setWordWrap(true);
     setTextElideMode(Qt::ElideNone);
     setFocusPolicy(Qt::NoFocus);
+    setItemDelegate(new CachedTextDelegate(this));
     connect(this, &QTableWidget::cellClicked, this,
             [this](int row, int column) { clickCell(column + 1, row + 1); });
     showPage();
