@@ -164,9 +164,9 @@ private:
     {
         const Reader reader(file_);
         const int middle = rolls_ / 2 + 1;
+        const QString checker = QStringLiteral("SELECT CHECKER FROM MK_CHECK WHERE ROLL_NUM = '%1'");
         for (int i = middle; i <= rolls_ && i < middle + 200 && cardRoll_.isEmpty(); ++i) {
-            if (reader.firstRow(QStringLiteral("SELECT CHECKER FROM MK_CHECK WHERE ROLL_NUM = '%1'").arg(generatedRoll(i)))
-                == inspector_)
+            if (reader.firstRow(checker.arg(generatedRoll(i))) == inspector_)
                 cardRoll_ = generatedRoll(i);
         }
         if (cardRoll_.isEmpty())

@@ -1,4 +1,4 @@
-// station-bench [--rolls-small N] [--rolls-large N] [--runs K] [--quick] [--json] [--cache DIR]
+// station-bench [--rolls-small N] [--rolls-large N] [--runs K] [--quick] [--json] [--cache DIR] [--only OP]
 //
 // Times every operation of the station through its real handlers on a headless window, on two
 // embedded databases made by station-demo-db and kept in the cache folder, and the raw lookup
@@ -72,9 +72,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption onlyOption(QStringLiteral("only"),
                                         QStringLiteral("time this operation alone, without start-up and memory"),
                                         QStringLiteral("OP"));
-    QCommandLineOption probeOption(QLatin1StringView(kRssProbeOption), QStringLiteral("internal"), QStringLiteral("FILE"));
+    QCommandLineOption probeOption(QLatin1StringView(kRssProbeOption), QStringLiteral("internal"),
+                                   QStringLiteral("FILE"));
     probeOption.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({smallOption, largeOption, runsOption, quickOption, jsonOption, cacheOption, onlyOption, probeOption});
+    parser.addOptions(
+        {smallOption, largeOption, runsOption, quickOption, jsonOption, cacheOption, onlyOption, probeOption});
     parser.process(app);
 
     QTextStream out(stdout);
