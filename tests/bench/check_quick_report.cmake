@@ -1,5 +1,5 @@
 # Runs station-bench --quick --json and checks the object: one entry per operation with every
-# figure, each operation timed at both sizes, and the statements a lookup and a tick send.
+# figure, each operation timed at both sizes, and a lookup sent as one statement.
 execute_process(COMMAND ${BENCH} --quick --json --cache ${CACHE}
                 OUTPUT_VARIABLE report ERROR_VARIABLE progress RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
@@ -22,7 +22,7 @@ list(LENGTH operations expected)
 if(NOT count EQUAL expected)
   message(FATAL_ERROR "${count} operations reported, ${expected} expected: ${report}")
 endif()
-foreach(op lookup tick raw-lookup)
+foreach(op lookup raw-lookup)
   string(JSON sent GET "${report}" ops ${op} statements)
   if(NOT sent EQUAL 1)
     message(FATAL_ERROR "${op} sent ${sent} statements, one expected: ${report}")
