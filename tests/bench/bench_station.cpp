@@ -23,9 +23,9 @@ Q_NEVER_INLINE void timedAction(const std::function<void(int)> &act, int run)
     act(run);
 }
 
-// Each run: the setup (untimed), the action and its frame (timed, with the statements it sends counted), the
-// check that it did what a user would see (untimed). The first runs warm the caches and are
-// not kept. "" or why a run went wrong.
+// Each run: the setup (untimed), the action and its frame (timed, with the statements it sends
+// counted), the check that it did what a user would see (untimed). The first runs, numbered
+// below 0, warm the caches and are not kept. "" or why a run went wrong.
 QString timeRuns(const QString &name, const RunPlan &plan, BenchStation &station, OpTiming &out,
                  const std::function<QString(int)> &setup, const std::function<void(int)> &act,
                  const std::function<QString(int)> &check)
@@ -69,7 +69,7 @@ struct LookupRuns {
     BenchStation &s;
     int messagesBefore = 0;
 
-    QString number(int i) const { return s.lookupNumbers()[(i + 6000) % s.lookupNumbers().size()]; }
+    QString number(int i) const { return s.lookupNumbers()[inTurn(i, s.lookupNumbers().size())]; }
     QString setup(int)
     {
         messagesBefore = s.messageCount();
@@ -80,7 +80,7 @@ struct LookupRuns {
     void act(int i) { scan(s.ui().TxtBarcode, number(i)); }
     QString check(int i) const
     {
-        const bool found = (i + 6000) % 3 == 0;
+        const bool found = inTurn(i, 3) == 0;
         if (found && (!s.ui().SPPoor->isVisible() || s.ui().LBDPoor[14]->text() != number(i)))
             return QStringLiteral("the card of %1 is not shown").arg(number(i));
         if (s.messageCount() != messagesBefore + (found ? 0 : 1))

@@ -10,6 +10,12 @@ struct OpTiming {
     int statements = 0;
 };
 
+// The place of run i (warm-up runs count below 0) in a turn of n things.
+inline qsizetype inTurn(int i, qsizetype n)
+{
+    return ((i % n) + n) % n;
+}
+
 // Median and 95th percentile (nearest rank) of the runs; 0 for none.
 double medianOf(std::vector<double> values);
 double percentileOf(std::vector<double> values, double percent);

@@ -50,7 +50,7 @@ QString measureRawLookup(const QString &databaseFile, const QStringList &numbers
     for (int i = -plan.warmups; i < plan.runs && why.isEmpty(); ++i) {
         QElapsedTimer clock;
         clock.start();
-        const bool ok = runStatement(db, statements[(i + 6000) % statements.size()], &bytes);
+        const bool ok = runStatement(db, statements[inTurn(i, statements.size())], &bytes);
         const qint64 nanos = clock.nsecsElapsed();
         if (!ok)
             why = QStringLiteral("raw-lookup: %1").arg(QString::fromUtf8(sqlite3_errmsg(db)));
