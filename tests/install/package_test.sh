@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The Debian package as a mill receives it: what it holds and with which modes, the dependencies
+# it declares, and the station it installs, unpacked into a scratch root, set up with the
+# packaged tools and started offscreen. Argument: the build folder.
+set -euo pipefail
+build="$1"
+scratch="$(mktemp -d)"
+station=""
+cleanup() {
+    [ -n "$station" ] && kill "$station" 2>/dev/null
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cpack --config "$build/CPackConfig.cmake" -B "$scratch/package" >"$scratch/cpack.log" 2>&1 \
+    || { cat "$scratch/cpack.log"; fail "cpack could not make the package"; }
+deb="$(ls "$scratch"/package/*.deb)"
+
+# Linked libraries through dpkg-shlibdeps, and what is loaded only at run time.
+depends="$(dpkg-deb -f "$deb" Depends)"
+for needed in libqt6widgets6 libqt6sql6 libqt6sql6-odbc libqt6sql6-sqlite libodbcinst2 unixodbc odbcinst \
+    tdsodbc fonts-noto-cjk; do
+    grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
+done
+
+contents="$(dpkg-deb -c "$deb" | awk '{print $1, $6}')"
+for entry in \
+    "-rwxr-xr-x ./opt/roll-station/bin/roll-station" \
+    "-rwxr-xr-x ./opt/roll-station/bin/station-config" \
+    "-rwxr-xr-x ./opt/roll-station/bin/station-demo-db" \
+    "-rwxr-xr-x ./opt/roll-station/bin/roll-station-kiosk" \
+    "drwxr-xr-x ./opt/roll-station/etc/" \
+    "-rw-r--r-- ./etc/xdg/autostart/roll-station.desktop"; do
+    grep -qxF -- "$entry" <<<"$contents" || fail "the package lacks \"$entry\":"$'\n'"$contents"
+done
+# Test programs and a site configuration (it holds a password) stay out of the package.
+if grep -Eq "station-scenario|_test|AGFDXQ_QQDU|demo\.db" <<<"$contents"; then
+    fail "the package holds test programs or site data:"$'\n'"$contents"
+fi
+
+root="$scratch/root"
+dpkg -x "$deb" "$root"
+desktop="$root/etc/xdg/autostart/roll-station.desktop"
+grep -qx "Exec=/opt/roll-station/bin/roll-station-kiosk" "$desktop" || fail "autostart entry: $(cat "$desktop")"
+grep -qx "Type=Application" "$desktop" || fail "autostart entry without Type"
+
+bin="$root/opt/roll-station/bin"
+etc="$root/opt/roll-station/etc"
+"$bin/station-demo-db" "$etc/demo.db" >/dev/null
+"$bin/station-config" write "$etc/AGFDXQ_QQDU.DAT" sqlite "" "" demo.db >/dev/null
+[ "$(stat -c %a "$etc/AGFDXQ_QQDU.DAT")" = 600 ] || fail "site configuration mode $(stat -c %a "$etc/AGFDXQ_QQDU.DAT")"
+"$bin/station-config" check "$etc/AGFDXQ_QQDU.DAT" >"$scratch/check.log" || { cat "$scratch/check.log"; fail "check"; }
+
+# The installed station finds its system folder beside its bin/ and, once its start-up has read
+# the site configuration and connected, registers the data source for the mill's other programs.
+mkdir -p "$scratch/odbc"
+QT_QPA_PLATFORM=offscreen ODBCSYSINI="$scratch/odbc" FREETDSCONF="$scratch/odbc/freetds.conf" \
+    "$bin/roll-station" >"$scratch/station.log" 2>&1 &
+station=$!
+for _ in $(seq 1 200); do
+    grep -q "^Database *= *demo.db" "$scratch/odbc/odbc.ini" 2>/dev/null && break
+    kill -0 "$station" 2>/dev/null || { cat "$scratch/station.log"; fail "the installed station ended at start-up"; }
+    sleep 0.1
+done
+grep -q "^\[AGFDXQ_QQDU\]" "$scratch/odbc/odbc.ini" 2>/dev/null \
+    || { cat "$scratch/station.log"; fail "the installed station did not start within 20 s"; }
+kill -0 "$station" 2>/dev/null || fail "the installed station did not keep running"
+echo "package $(basename "$deb") holds and starts the station"
