@@ -39,6 +39,18 @@ if grep -Eq "station-scenario|_test|AGFDXQ_QQDU|demo\.db" <<<"$contents"; then
     fail "the package holds test programs or site data:"$'\n'"$contents"
 fi
 
+dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles | grep -qx /etc/xdg/autostart/roll-station.desktop \
+    || fail "the autostart entry is not a conffile"
+
+# `cmake --install` lays out the same: bin/ and etc/ under its prefix, the entry naming that prefix.
+DESTDIR="$scratch/destdir" cmake --install "$build" --prefix /srv/station >"$scratch/install.log" 2>&1 \
+    || { cat "$scratch/install.log"; fail "cmake --install"; }
+for path in bin/roll-station bin/station-config bin/roll-station-kiosk etc; do
+    [ -e "$scratch/destdir/srv/station/$path" ] || fail "cmake --install left out $path"
+done
+grep -qx "Exec=/srv/station/bin/roll-station-kiosk" "$scratch/destdir/etc/xdg/autostart/roll-station.desktop" \
+    || fail "installed autostart entry: $(cat "$scratch/destdir/etc/xdg/autostart/roll-station.desktop")"
+
 root="$scratch/root"
 dpkg -x "$deb" "$root"
 desktop="$root/etc/xdg/autostart/roll-station.desktop"
