@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 QFont FitLabel::fittedFont() const
 {
     QFont fitted = font();

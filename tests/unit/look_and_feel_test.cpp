@@ -56,6 +56,38 @@ QSize captionSize(const QLabel *label)
     return QSize(width, height);
 }
 
+// The letters of a caption that the control's font cannot draw (Korean, Vietnamese with its
+// diacritics): a kiosk without the fonts would show empty boxes there.
+QString lettersWithoutGlyph(const QWidget *w)
+{
+    QString text;
+    if (const auto *label = qobject_cast<const QLabel *>(w))
+        text = label->text();
+    else if (const auto *button = qobject_cast<const QAbstractButton *>(w))
+        text = button->text();
+    const QFontMetrics metrics(w->font());
+    QString missing;
+    for (const QChar ch : text) {
+        if (!ch.isSpace() && !metrics.inFont(ch) && !missing.contains(ch))
+            missing += ch;
+    }
+    return missing;
+}
+
+// True when some pixel of the control is clearly red.
+bool showsRed(QWidget *w)
+{
+    const QImage image = w->grab().toImage();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 90 && c.blue() < 90)
+                return true;
+        }
+    }
+    return false;
+}
+
 // A label without a caption or a picture shows nothing, wherever it lies.
 bool showsNothing(const QWidget *w)
 {
@@ -93,6 +125,8 @@ QStringList LookAndFeelTest::problemsOnScreen() const
         const bool touchable = qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLineEdit *>(w);
         if (touchable && w->isEnabled() && (w->width() < kTouchSize || w->height() < kTouchSize))
             problems << QStringLiteral("%1 is %2x%3, too small to touch").arg(nameOf(w)).arg(w->width()).arg(w->height());
+        if (const QString missing = lettersWithoutGlyph(w); !missing.isEmpty())
+            problems << QStringLiteral("%1 has no letters for \"%2\" in its font").arg(nameOf(w), missing);
         if (const auto *label = qobject_cast<const QLabel *>(w); label && !label->wordWrap() && !label->text().isEmpty()) {
             const QSize needed = captionSize(label);
             const QRect room = label->contentsRect();
@@ -110,26 +144,28 @@ void LookAndFeelTest::screens_data()
     // The steps that lead to each screen, done one after the other on the same station.
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("shows");
+    QTest::addColumn<QStringList>("red");  // the totals that must show in red
     const QString roll = QString::fromLatin1(demo::kNormalRoll);
-    QTest::newRow("home") << QStringList() << "SP1";
-    QTest::newRow("exit code") << QStringList{"double LBL"} << "SP2";
-    QTest::newRow("inspector grid") << QStringList{"double LBL", "click BTN_S(1)"} << "SPWORKER";
-    QTest::newRow("roll number") << QStringList{"cell 2 1"} << "SPBarcode";
-    QTest::newRow("roll card") << QStringList{"type TxtBarcode " + roll, "key TxtBarcode"} << "SPPoor";
-    QTest::newRow("piece counts") << QStringList{"click CMDPoor_SUB1"} << "SPPoor_SUB1";
-    QTest::newRow("defect weights") << QStringList{"click SPPoor_SUB1_EXIT", "click CMDPoor_SUB2"} << "SPPoor_SUB2";
+    QTest::newRow("home") << QStringList() << "SP1" << QStringList();
+    QTest::newRow("exit code") << QStringList{"double LBL"} << "SP2" << QStringList();
+    QTest::newRow("inspector grid") << QStringList{"double LBL", "click BTN_S(1)"} << "SPWORKER" << QStringList();
+    QTest::newRow("roll number") << QStringList{"cell 2 1"} << "SPBarcode" << QStringList();
+    QTest::newRow("roll card") << QStringList{"type TxtBarcode " + roll, "key TxtBarcode"} << "SPPoor" << QStringList{"LBDPoor(9)", "LBDPoor(11)"};
+    QTest::newRow("piece counts") << QStringList{"click CMDPoor_SUB1"} << "SPPoor_SUB1" << QStringList{"LBDPoor(13)"};
+    QTest::newRow("defect weights") << QStringList{"click SPPoor_SUB1_EXIT", "click CMDPoor_SUB2"} << "SPPoor_SUB2" << QStringList{"LBDPoor(12)"};
     QTest::newRow("merge") << QStringList{"click SPPoor_SUB2_EXIT", "click BtnFAB_MERGE",
                                           "type TXTMEG_BARCODE(0) " + QString::fromLatin1(demo::kMergeableRollA),
                                           "key TXTMEG_BARCODE(0)",
                                           "type TXTMEG_BARCODE(1) " + QString::fromLatin1(demo::kMergeableRollB),
                                           "key TXTMEG_BARCODE(1)"}
-                           << "SPFAB_MERGE";
+                           << "SPFAB_MERGE" << QStringList{"LBLBad"};
 }
 
 void LookAndFeelTest::screens()
 {
     QFETCH(QStringList, steps);
     QFETCH(QString, shows);
+    QFETCH(QStringList, red);
     for (const QString &step : steps) {
         const QStringList words = step.split(u' ');
         QString why;
@@ -148,6 +184,8 @@ void LookAndFeelTest::screens()
     QVERIFY2(harness_.control(shows)->isVisible(), qPrintable(shows + QStringLiteral(" is not on the screen")));
     const auto &messages = harness_.messages().messages();
     QVERIFY2(messages.empty(), qPrintable(QStringLiteral("a message came: ") + (messages.empty() ? QString() : messages.back().text)));
+    for (const QString &total : red)
+        QVERIFY2(showsRed(harness_.control(total)), qPrintable(total + QStringLiteral(" is not red")));
     const QStringList problems = problemsOnScreen();
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 }

@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 // `station-config check` as an installer runs it on the embedded demo database, whole and with
 // parts missing, and the site configuration file kept from other users.
 class StationConfigCheckTest : public QObject {
@@ -183,6 +186,19 @@ void StationConfigCheckTest::writtenFileIsTheOwnersAlone()
     QVERIFY(QFile(config()).setPermissions(ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     QCOMPARE(tool({"write", config(), "MILLSERVER", "sa", "secret", "MILL_PROD"}).exitCode, 0);
     QCOMPARE(mode(), ownerOnly);
+
+    // The station's user, who owns the file, still owns it after root wrote new values. Only root
+    // can hand a file to another user to set this up.
+    if (::geteuid() == 0) {
+        const QByteArray path = QFile::encodeName(config());
+        QVERIFY(::chown(path.constData(), 4321, 4322) == 0);
+        QCOMPARE(tool({"write", config(), "OTHERSERVER", "sa", "secret", "MILL_PROD"}).exitCode, 0);
+        struct stat after{};
+        QVERIFY(::stat(path.constData(), &after) == 0);
+        QCOMPARE(after.st_uid, uid_t(4321));
+        QCOMPARE(after.st_gid, gid_t(4322));
+        QCOMPARE(mode(), ownerOnly);
+    }
 }
 
 QTEST_GUILESS_MAIN(StationConfigCheckTest)
