@@ -55,13 +55,14 @@ constexpr int kWriteTimeoutMillis = 10000;
 constexpr int kPaintMillis = 700;
 const QString kDatabaseConnection = QStringLiteral("e2e-check");
 
+} // namespace
+
+// One step of the road: fails the test with the step and why, when it returns a reason.
 #define STEP(expression)                                                                                               \
     do {                                                                                                               \
         const QString why = (expression);                                                                              \
         QVERIFY2(why.isEmpty(), qPrintable(QStringLiteral(#expression ": ") + why));                                   \
     } while (false)
-
-} // namespace
 
 void StationEndToEndTest::initTestCase()
 {

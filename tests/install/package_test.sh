@@ -24,6 +24,11 @@ for needed in libqt6widgets6 libqt6sql6 libqt6sql6-odbc libqt6sql6-sqlite libodb
     grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 
+# apt takes the file as it is meant to be installed, `apt install ./roll-station_….deb`
+# (simulated: nothing is installed on this machine).
+apt-get -s install "$deb" >"$scratch/apt.log" 2>&1 && grep -q "^Inst roll-station " "$scratch/apt.log" \
+    || { cat "$scratch/apt.log"; fail "apt would not install the package"; }
+
 contents="$(dpkg-deb -c "$deb" | awk '{print $1, $6}')"
 for entry in \
     "-rwxr-xr-x ./opt/roll-station/bin/roll-station" \
