@@ -75,12 +75,18 @@ mkdir -p "$scratch/odbc"
 QT_QPA_PLATFORM=offscreen ODBCSYSINI="$scratch/odbc" FREETDSCONF="$scratch/odbc/freetds.conf" \
     "$bin/roll-station" >"$scratch/station.log" 2>&1 &
 station=$!
+# The file is written key by key, each time anew: read it whole and wait for the last key.
+registered=""
 for _ in $(seq 1 200); do
-    grep -q "^Database *= *demo.db" "$scratch/odbc/odbc.ini" 2>/dev/null && break
+    ini="$(cat "$scratch/odbc/odbc.ini" 2>/dev/null || true)"
+    if grep -q "^\[AGFDXQ_QQDU\]" <<<"$ini" && grep -q "^Database *= *demo.db" <<<"$ini" \
+        && grep -q "^TDS_Version *= *7.0" <<<"$ini"; then
+        registered=yes
+        break
+    fi
     kill -0 "$station" 2>/dev/null || { cat "$scratch/station.log"; fail "the installed station ended at start-up"; }
     sleep 0.1
 done
-grep -q "^\[AGFDXQ_QQDU\]" "$scratch/odbc/odbc.ini" 2>/dev/null \
-    || { cat "$scratch/station.log"; fail "the installed station did not start within 20 s"; }
+[ -n "$registered" ] || { cat "$scratch/station.log"; fail "the installed station did not start within 20 s"; }
 kill -0 "$station" 2>/dev/null || fail "the installed station did not keep running"
 echo "package $(basename "$deb") holds and starts the station"
