@@ -115,6 +115,7 @@ QStringList LookAndFeelTest::problemsOnScreen() const
     QStringList problems;
     const QWidget *window = harness_.window();
     const QRect screen(QPoint(0, 0), window->size());
+    QList<std::pair<const QWidget *, QRect>> targets;  // what can be touched, where
     for (const QWidget *w : window->findChildren<QWidget *>()) {
         if (!w->isVisible() || w->size().isEmpty() || showsNothing(w))
             continue;
@@ -125,6 +126,17 @@ QStringList LookAndFeelTest::problemsOnScreen() const
         const bool touchable = qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLineEdit *>(w);
         if (touchable && w->isEnabled() && (w->width() < kTouchSize || w->height() < kTouchSize))
             problems << QStringLiteral("%1 is %2x%3, too small to touch").arg(nameOf(w)).arg(w->width()).arg(w->height());
+        const QWidget *top = window->childAt(onScreen.center());
+        const bool inFront = top && (top == w || w->isAncestorOf(top));
+        if (touchable && w->isEnabled() && inFront) {
+            // Two targets in front on top of each other: a touch meant for one may land on the
+            // other. (Controls of a panel covered by another are out of reach, and left out.)
+            for (const auto &[other, rect] : targets) {
+                if (rect.intersects(onScreen))
+                    problems << QStringLiteral("%1 overlaps %2").arg(nameOf(w), nameOf(other));
+            }
+            targets.append({w, onScreen});
+        }
         if (const QString missing = lettersWithoutGlyph(w); !missing.isEmpty())
             problems << QStringLiteral("%1 has no letters for \"%2\" in its font").arg(nameOf(w), missing);
         if (const auto *label = qobject_cast<const QLabel *>(w); label && !label->wordWrap() && !label->text().isEmpty()) {
