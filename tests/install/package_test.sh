@@ -6,7 +6,9 @@ set -euo pipefail
 build="$1"
 scratch="$(mktemp -d)"
 station=""
+keeper=""
 cleanup() {
+    [ -n "$keeper" ] && kill "$keeper" 2>/dev/null
     [ -n "$station" ] && kill "$station" 2>/dev/null
     rm -rf "$scratch"
 }
@@ -89,4 +91,29 @@ for _ in $(seq 1 200); do
 done
 [ -n "$registered" ] || { cat "$scratch/station.log"; fail "the installed station did not start within 20 s"; }
 kill -0 "$station" 2>/dev/null || fail "the installed station did not keep running"
-echo "package $(basename "$deb") holds and starts the station"
+kill "$station"
+wait "$station" 2>/dev/null || true
+station=""
+
+# The installed keeper that the autostart entry runs starts the installed station, and starts it
+# again when it is killed.
+stationOf() { pgrep -P "$keeper" -x roll-station || true; }
+waitForStation() {  # a station of the keeper other than $1
+    for _ in $(seq 1 200); do
+        local pid
+        pid="$(stationOf)"
+        if [ -n "$pid" ] && [ "$pid" != "$1" ]; then echo "$pid"; return; fi
+        sleep 0.1
+    done
+}
+QT_QPA_PLATFORM=offscreen ODBCSYSINI="$scratch/odbc" FREETDSCONF="$scratch/odbc/freetds.conf" \
+    XDG_RUNTIME_DIR="$scratch" ROLL_STATION_RESTART_PAUSE=0.2 \
+    "$bin/roll-station-kiosk" >"$scratch/keeper.log" 2>&1 &
+keeper=$!
+first="$(waitForStation "")"
+[ -n "$first" ] || { cat "$scratch/keeper.log"; fail "the keeper did not start the installed station"; }
+kill -9 "$first"
+station="$(waitForStation "$first")"
+[ -n "$station" ] || { cat "$scratch/keeper.log"; fail "the keeper did not start the station again after a crash"; }
+grep -q "status 137" "$scratch/keeper.log" || fail "the keeper did not report the crash: $(cat "$scratch/keeper.log")"
+echo "package $(basename "$deb") holds and starts the station; its keeper restarts it"
