@@ -45,7 +45,6 @@ bool DbConnection::openSqlServer(const QString &host, int port, const QString &d
 bool DbConnection::logIn()
 {
     dropLink();
-    sinceLoginAttempt_.start();
     bool opened = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connectionName_);
@@ -57,6 +56,8 @@ bool DbConnection::logIn()
         db.setNumericalPrecisionPolicy(QSql::HighPrecision);
         opened = db.open();
     }
+    // Counted from the end: a login that waited out its timeout is not tried again at once.
+    sinceLoginAttempt_.start();
     if (!opened) {
         dropLink();
         return false;

@@ -14,6 +14,8 @@ class Writer;
 // ATTENTIONs, each answered in full before the next is read. RPCs (stored procedures, server
 // cursors) are refused with SQL Server's error for an unknown procedure.
 class TdsSession : public QObject {
+    Q_OBJECT
+
 public:
     TdsSession(QTcpSocket *socket, TdsEndpoint &endpoint);
     ~TdsSession() override;
