@@ -5,8 +5,8 @@
 #include "db/result_column_kind.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QSqlField>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 DbQuery::DbQuery() = default;
