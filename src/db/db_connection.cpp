@@ -6,6 +6,7 @@
 #include "db/sqlite_file.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -84,6 +85,18 @@ void DbConnection::noteFailure()
     dropLink();
     // The failure counts as an attempt: the next login waits the interval from now.
     sinceLoginAttempt_.start();
+}
+
+void DbConnection::restoreRowCounts(const QString &sql)
+{
+    static const QRegularExpression noCountOn(QStringLiteral("^\\s*SET\\s+NOCOUNT\\s+ON\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    if (backend_ != Backend::SqlServer || !noCountOn.match(sql).hasMatch())
+        return;
+    QSqlQuery reset(database());
+    reset.setForwardOnly(true);
+    if (!reset.exec(QStringLiteral("SET NOCOUNT OFF")))
+        noteFailure();
 }
 
 bool DbConnection::openSqlite(const QString &file)

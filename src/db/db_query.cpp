@@ -25,8 +25,11 @@ bool DbQuery::OpenQuery(const QString &sql, int /*cursorType*/, int /*lockType*/
     if (!ran)
         return false;
     QSqlQuery &query = *ran;
-    if (!query.isSelect())
+    if (!query.isSelect()) {
+        ran.reset();
+        connection_->restoreRowCounts(sql);
         return true;
+    }
 
     const QSqlRecord record = query.record();
     const int columns = record.count();
@@ -99,6 +102,8 @@ bool DbQuery::ExecuteStatement(const QString &sql)
     if (!ran)
         return false;
     rowsAffected_ = ran->numRowsAffected();
+    ran.reset();
+    connection_->restoreRowCounts(sql);
     return true;
 }
 

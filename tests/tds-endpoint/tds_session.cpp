@@ -13,8 +13,10 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -26,6 +28,17 @@ enum TransactionRequest : quint16 { kBegin = 5, kCommit = 7, kRollback = 8 };
 bool isSessionOption(const QString &sql)
 {
     return sql.trimmed().startsWith(QLatin1String("SET "), Qt::CaseInsensitive);
+}
+
+// SET NOCOUNT ON / OFF at the head of a batch: ON or OFF, or nothing when it has none.
+std::optional<bool> noCountSetting(const QString &sql)
+{
+    static const QRegularExpression head(QStringLiteral("^\\s*SET\\s+NOCOUNT\\s+(ON|OFF)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = head.match(sql);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return m.captured(1).compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -205,6 +218,10 @@ void TdsSession::batch(const QByteArray &payload)
 
 void TdsSession::runStatement(const QString &sql, tds::Writer &out)
 {
+    // As on SQL Server, NOCOUNT holds for the rest of the session, not only for its batch.
+    if (const auto noCount = noCountSetting(sql))
+        noCount_ = *noCount;
+    const quint16 counted = noCount_ ? tds::kDoneFinal : tds::kDoneCount;
     const QString now = endpoint_.nowText();
     const QString adapted = adaptToSqlite(sql, now);
     // Session options (SET QUOTED_IDENTIFIER ON, which Qt sends when it opens) change nothing here.
@@ -221,7 +238,7 @@ void TdsSession::runStatement(const QString &sql, tds::Writer &out)
         return;
     }
     if (!query.isSelect()) {
-        tds::done(out, tds::kDoneCount, 0, static_cast<quint64>(qMax(0, query.numRowsAffected())));
+        tds::done(out, counted, 0, noCount_ ? 0 : static_cast<quint64>(qMax(0, query.numRowsAffected())));
         return;
     }
     ResultSet result;
@@ -249,7 +266,7 @@ void TdsSession::runStatement(const QString &sql, tds::Writer &out)
         return;
     }
     out.bytes(rows.data());
-    tds::done(out, tds::kDoneCount, tds::kSelectCommand, result.rows.size());
+    tds::done(out, counted, tds::kSelectCommand, noCount_ ? 0 : result.rows.size());
 }
 
 bool TdsSession::runOnStore(const QString &sql, QString *error)

@@ -47,6 +47,7 @@ private:
     QByteArray message_;
     int packetSize_ = 4096;
     bool waiting_ = false;
+    bool noCount_ = false;  // SET NOCOUNT ON: no row counts in the DONE tokens
     QByteArray transactionId_;  // empty: no transaction open
     quint64 transactions_ = 0;
 };
