@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTcpSocket>
 #include <iterator>
 #include <optional>
@@ -355,9 +356,28 @@ void TdsSession::rpc(const QByteArray &payload)
 {
     tds::Reader r(payload, tds::afterAllHeaders(payload));
     const quint16 nameLength = r.u16();
-    const QString name = nameLength == 0xFFFF ? QStringLiteral("#%1").arg(r.u16()) : r.ucs2(nameLength);
+    // Procedures the driver names by number: the server cursor and prepared statement calls.
+    static const QStringList numbered = {QString(),          QStringLiteral("sp_cursor"),
+                                         QStringLiteral("sp_cursoropen"), QStringLiteral("sp_cursorprepare"),
+                                         QStringLiteral("sp_cursorexecute"), QStringLiteral("sp_cursorprepexec"),
+                                         QStringLiteral("sp_cursorunprepare"), QStringLiteral("sp_cursorfetch"),
+                                         QStringLiteral("sp_cursoroption"), QStringLiteral("sp_cursorclose"),
+                                         QStringLiteral("sp_executesql"), QStringLiteral("sp_prepare"),
+                                         QStringLiteral("sp_execute"), QStringLiteral("sp_prepexec"),
+                                         QStringLiteral("sp_prepexecrpc"), QStringLiteral("sp_unprepare")};
+    QString name;
+    if (nameLength == 0xFFFF) {
+        const quint16 id = r.u16();
+        name = id < numbered.size() ? numbered[id] : QStringLiteral("#%1").arg(id);
+    } else {
+        name = r.ucs2(nameLength);
+    }
     tds::Writer out;
-    tds::error(out, 2812, QStringLiteral("Could not find stored procedure '%1'.").arg(name));
+    tds::error(out, 2812,
+               QStringLiteral("Could not find stored procedure '%1'. This test endpoint runs plain SQL batches only: "
+                              "no stored procedures, prepared statements or server cursors (a scrollable query "
+                              "opens one).")
+                   .arg(name));
     tds::done(out, tds::kDoneError, 0, 0, tds::kDoneProcToken);
     reply(out);
 }

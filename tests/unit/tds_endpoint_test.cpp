@@ -24,6 +24,7 @@ private slots:
     void latinCollationCannotHoldKorean();
     void serverErrorsKeepTheConnection();
     void transactionsCommitAndRollBack();
+    void rowCountsAfterNoCount();
 
 private:
     bool startEndpoint(const QString &collation);
@@ -162,6 +163,20 @@ void TdsEndpointTest::transactionsCommitAndRollBack()
     // Autocommit again: a statement after the transaction is stored at once.
     QVERIFY(query.ExecuteStatement(QStringLiteral("UPDATE MK_DAYMAKE SET CHK_STATUS = 'M'")));
     QCOMPARE(firstRowText(db, QStringLiteral("SELECT CHK_STATUS FROM MK_DAYMAKE"), &error), QStringLiteral("M"));
+}
+
+void TdsEndpointTest::rowCountsAfterNoCount()
+{
+    // SQL Server keeps SET NOCOUNT ON for the session; the statements after one that sets it
+    // still learn how many rows they changed.
+    QVERIFY(startEndpoint(QStringLiteral("korean")));
+    DbQuery query;
+    query.SetConnection(connector_->Connection());
+    QVERIFY(query.ExecuteStatement(QStringLiteral("SET NOCOUNT ON\r\nUPDATE MK_DAYMAKE SET CHK_STATUS = 'Y'")));
+    QVERIFY(query.ExecuteStatement(QStringLiteral("UPDATE MK_DAYMAKE SET CHK_STATUS = 'N' WHERE CHK_STATUS = 'Y'")));
+    QCOMPARE(query.RowsAffected(), 1);
+    QVERIFY(query.ExecuteStatement(QStringLiteral("UPDATE MK_DAYMAKE SET CHK_STATUS = 'N' WHERE CHK_STATUS = 'Y'")));
+    QCOMPARE(query.RowsAffected(), 0);
 }
 
 QTEST_GUILESS_MAIN(TdsEndpointTest)
