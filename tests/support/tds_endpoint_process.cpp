@@ -33,7 +33,11 @@ QString TdsEndpointProcess::programPath()
 bool TdsEndpointProcess::start(const QString &databaseFile, QString *error, const QString &collation)
 {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(programPath(), {QStringLiteral("--database"), databaseFile, QStringLiteral("--collation"), collation});
+    QStringList args = {QStringLiteral("--database"), databaseFile, QStringLiteral("--collation"), collation};
+    // To see what the client sends: TDS_ENDPOINT_LOG=1 before a test or a scenario run.
+    if (qEnvironmentVariableIsSet("TDS_ENDPOINT_LOG"))
+        args << QStringLiteral("--log");
+    process_.start(programPath(), args);
     if (!process_.waitForStarted(kAnswerMillis)) {
         *error = QStringLiteral("cannot start %1: %2").arg(programPath(), process_.errorString());
         return false;

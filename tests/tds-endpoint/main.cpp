@@ -1,7 +1,7 @@
 // A TDS 7.4 endpoint for tests: SQL Server as FreeTDS sees it, with its data in an SQLite file of
 // the embedded schema.
 //
-//   tds-endpoint --database FILE [--port N] [--collation korean|latin1]
+//   tds-endpoint --database FILE [--port N] [--collation korean|latin1] [--log]
 //
 // Prints "listening PORT" once it listens (port 0 or none: a free port), then reads control
 // commands from its standard input, one a line, and answers each with a line "ok" or
@@ -25,7 +25,7 @@ void say(const QString &line)
 
 int usage()
 {
-    std::fputs("usage: tds-endpoint --database FILE [--port N] [--collation korean|latin1]\n", stderr);
+    std::fputs("usage: tds-endpoint --database FILE [--port N] [--collation korean|latin1] [--log]\n", stderr);
     return 2;
 }
 
@@ -37,7 +37,8 @@ int main(int argc, char *argv[])
     QString database;
     quint16 port = 0;
     QString collationName = QStringLiteral("korean");
-    const QStringList args = app.arguments().mid(1);
+    QStringList args = app.arguments().mid(1);
+    const bool logging = args.removeAll(QStringLiteral("--log")) > 0;
     for (int i = 0; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--database"))
             database = args[i + 1];
@@ -53,6 +54,7 @@ int main(int argc, char *argv[])
         return usage();
 
     TdsEndpoint endpoint(database, collation);
+    endpoint.setLogging(logging);
     if (!endpoint.listen(port)) {
         std::fprintf(stderr, "tds-endpoint: cannot listen on 127.0.0.1:%u\n", port);
         return 1;

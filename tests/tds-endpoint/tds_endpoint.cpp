@@ -5,6 +5,7 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <cstdio>
 #include <utility>
 
 TdsEndpoint::TdsEndpoint(QString databaseFile, Collation collation)
@@ -89,4 +90,10 @@ bool TdsEndpoint::takeBatchDrop(const QString &sql)
 bool TdsEndpoint::takeCommitDrop()
 {
     return std::exchange(dropCommit_, false);
+}
+
+void TdsEndpoint::log(const QString &line) const
+{
+    if (logging_)
+        std::fprintf(stderr, "tds-endpoint: %s\n", qPrintable(line));
 }

@@ -44,6 +44,9 @@ public:
     // GETDATE() as the quoted literal the store runs.
     QString nowText() const;
     bool takeBatchDrop(const QString &sql);
+    // --log: every request is written to the standard error, to see what a client sends.
+    void setLogging(bool on) { logging_ = on; }
+    void log(const QString &line) const;
     bool takeCommitDrop();
 
 private:
@@ -55,6 +58,7 @@ private:
     QTcpServer *server_;
     quint16 port_ = 0;
     int accepted_ = 0;
+    bool logging_ = false;
     bool hung_ = false;
     QString dropBatch_;
     bool dropCommit_ = false;

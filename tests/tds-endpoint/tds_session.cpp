@@ -121,6 +121,7 @@ void TdsSession::handle(quint8 type, const QByteArray &payload)
         rpc(payload);
         break;
     case tds::kAttention: {
+        endpoint_.log(QStringLiteral("attention"));
         // Everything was answered already; the client waits for the acknowledgement.
         tds::Writer out;
         tds::done(out, tds::kDoneAttention);
@@ -208,6 +209,7 @@ void TdsSession::batch(const QByteArray &payload)
     const int start = tds::afterAllHeaders(payload);
     tds::Reader r(payload, start);
     const QString sql = r.ucs2(static_cast<int>((payload.size() - start) / 2));
+    endpoint_.log(QStringLiteral("batch: ") + QString(sql).replace(QLatin1String("\r\n"), QLatin1String(" ")));
     if (endpoint_.takeBatchDrop(sql)) {
         drop();
         return;
@@ -292,6 +294,7 @@ void TdsSession::transaction(const QByteArray &payload)
 {
     tds::Reader r(payload, tds::afterAllHeaders(payload));
     const quint16 request = r.u16();
+    endpoint_.log(QStringLiteral("transaction request %1").arg(request));
     tds::Writer out;
     QString why;
     auto fail = [&out](qint32 number, const QString &message) {
@@ -322,6 +325,7 @@ void TdsSession::transaction(const QByteArray &payload)
     const bool commit = request == kCommit;
     r.bVarchar();  // the transaction's name
     const bool beginAnother = r.u8() & 0x01;
+    endpoint_.log(beginAnother ? QStringLiteral("  and begin the next") : QStringLiteral("  and end"));
     if (commit && endpoint_.takeCommitDrop()) {
         drop();
         return;
@@ -372,6 +376,7 @@ void TdsSession::rpc(const QByteArray &payload)
     } else {
         name = r.ucs2(nameLength);
     }
+    endpoint_.log(QStringLiteral("rpc: ") + name);
     tds::Writer out;
     tds::error(out, 2812,
                QStringLiteral("Could not find stored procedure '%1'. This test endpoint runs plain SQL batches only: "
