@@ -185,7 +185,8 @@ bool writeResult(tds::Writer &out, const ResultSet &result, const Collation &col
                 const qint64 n = v.toLongLong(&ok);
                 if (!ok) {
                     *errorNumber = 245;
-                    *error = QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.")
+                    *error = QStringLiteral("Conversion failed when converting the varchar value '%1' "
+                                            "to data type int.")
                                  .arg(v.toString());
                     return false;
                 }
@@ -203,7 +204,8 @@ bool writeResult(tds::Writer &out, const ResultSet &result, const Collation &col
                 const auto when = dateTimeOf(v);
                 if (!when) {
                     *errorNumber = 241;
-                    *error = QStringLiteral("Conversion failed when converting date and/or time from character string.");
+                    *error = QStringLiteral("Conversion failed when converting date and/or time "
+                                            "from character string.");
                     return false;
                 }
                 const qint64 days = dayZero.daysTo(when->date());

@@ -8,12 +8,12 @@
 #include "tds_tokens.h"
 #include "tds_wire.h"
 
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QRegularExpression>
 #include <QStringList>
 #include <QTcpSocket>
 #include <iterator>
@@ -45,7 +45,8 @@ std::optional<bool> noCountSetting(const QString &sql)
 } // namespace
 
 TdsSession::TdsSession(QTcpSocket *socket, TdsEndpoint &endpoint)
-    : QObject(&endpoint), socket_(socket), endpoint_(endpoint), storeName_(uniqueConnectionName(QStringLiteral("tds-session")))
+    : QObject(&endpoint), socket_(socket), endpoint_(endpoint),
+      storeName_(uniqueConnectionName(QStringLiteral("tds-session")))
 {
     socket_->setParent(this);
     connect(socket_, &QTcpSocket::readyRead, this, [this] { readPackets(); });
@@ -54,21 +55,23 @@ TdsSession::TdsSession(QTcpSocket *socket, TdsEndpoint &endpoint)
 
 TdsSession::~TdsSession()
 {
-    if (QSqlDatabase::contains(storeName_)) {
-        // Closing the store ends an open transaction without committing it.
-        QSqlDatabase::database(storeName_, false).close();
-        QSqlDatabase::removeDatabase(storeName_);
-    }
+    closeStore();
+}
+
+void TdsSession::closeStore()
+{
+    if (!QSqlDatabase::contains(storeName_))
+        return;
+    // Closing the store ends an open transaction without committing it.
+    QSqlDatabase::database(storeName_, false).close();
+    QSqlDatabase::removeDatabase(storeName_);
 }
 
 void TdsSession::drop()
 {
     socket_->disconnect(this);
     socket_->abort();
-    if (QSqlDatabase::contains(storeName_)) {
-        QSqlDatabase::database(storeName_, false).close();
-        QSqlDatabase::removeDatabase(storeName_);
-    }
+    closeStore();
     transactionId_.clear();
     deleteLater();
 }

@@ -35,6 +35,7 @@ private:
     void rpc(const QByteArray &payload);
     void reply(const tds::Writer &tokens);
     bool openStore();
+    void closeStore();
     // Runs one statement on the store and writes its tokens.
     void runStatement(const QString &sql, tds::Writer &out);
     bool runOnStore(const QString &sql, QString *error);
