@@ -119,12 +119,12 @@ void StationStatementsTest::rollLookup_data()
     QTest::newRow("registered today: count total")
         << demo::kRegisteredTodayRoll
         << "Công ty May Hà Nội|HN-LEGGING-3|레이온 스판 40수|멜란지 / Xám tiêu|"
-           "L2612-003-01|2026/12/10|201호기|24.6|32|N|Y|0.6|M201|001|1|6";
+           "L2612-003-01|2026/12/10|201호기|24.60|32|N|Y|0.60|M201|001|1|6";
     // G_SB is NULL there, so the G_SP pair counts 0.
     QTest::newRow("registered earlier: NULL pair")
         << demo::kRegisteredEarlierRoll
         << "Công ty May Hà Nội|HN-LEGGING-3|레이온 스판 40수|멜란지 / Xám tiêu|"
-           "L2612-003-01|2026/12/10|201호기|25.1|32|N|Y|0.5|M201|001|1|3";
+           "L2612-003-01|2026/12/10|201호기|25.10|32|N|Y|0.50|M201|001|1|3";
     QTest::newRow("unknown roll") << "R000000X00000"
                                   << "<no row>";
 }
@@ -140,16 +140,16 @@ void StationStatementsTest::mergeLookup_data()
 {
     QTest::addColumn<QString>("roll");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("normal, net weight as a decimal")
-        << demo::kNormalRoll
-        << "(주)한빛섬유|HB-TEE-2601|CVC 30수 싱글저지|블랙 / Den|L2612-001-01|23.45|0.35|23.1|CVC|SJ|30S|170|N|N|0|";
+    QTest::newRow("normal, net weight as a decimal") << demo::kNormalRoll
+                                                     << "(주)한빛섬유|HB-TEE-2601|CVC 30수 싱글저지|블랙 / "
+                                                        "Den|L2612-001-01|23.45|0.35|23.10|CVC|SJ|30S|170|N|N|0.00|";
     QTest::newRow("merged roll") << demo::kMergedRoll
                                  << QStringLiteral("Saigon Knit Co., Ltd|SK-POLO-88|TC 20수 피케|네이비 / Xanh dam|"
-                                                   "L2612-002-01|8.3|0.3|8|TC|PK|20S|220|N|M|0|") +
+                                                   "L2612-002-01|8.30|0.30|8.00|TC|PK|20S|220|N|M|0.00|") +
                                         demo::kMergeBaseRoll;
     QTest::newRow("no weights")
         << demo::kNoWeightRoll
-        << "(주)한빛섬유|HB-TEE-2601|CVC 30수 싱글저지|화이트 / Trắng|L2612-001-03||||CVC|SJ|30S|170|N|N|0|";
+        << "(주)한빛섬유|HB-TEE-2601|CVC 30수 싱글저지|화이트 / Trắng|L2612-001-03||||CVC|SJ|30S|170|N|N|0.00|";
 }
 
 void StationStatementsTest::mergeLookup()
@@ -228,7 +228,7 @@ void StationStatementsTest::weightRegistrationKeepsCounts()
     QVERIFY(query_.OpenQuery(WeightLoadQuery(key), 1, 3));
     QCOMPARE(query_.RecordCount(), 1);
     QCOMPARE(query_.ColumnText(4), QStringLiteral("0.35")); // BF_HN 0.25 + BF_BG 0.1, without binary noise
-    QCOMPARE(query_.ColumnText(weightOthersColumn(4)), QStringLiteral("0.1"));
+    QCOMPARE(query_.ColumnText(weightOthersColumn(4)), QStringLiteral("0.10"));
     query_.CloseQuery();
 
     QVERIFY(query_.BeginTransaction());
@@ -238,7 +238,7 @@ void StationStatementsTest::weightRegistrationKeepsCounts()
     query_.CloseQuery();
 
     QCOMPARE(firstRow(WeightLoadQuery(key), 14),
-             QStringLiteral("0|1.5|0|0|0.1|0|0|0|0|0|0|0|0|") + demo::kTodayChecker);
+             QStringLiteral("0.00|1.50|0.00|0.00|0.10|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|") + demo::kTodayChecker);
     QCOMPARE(firstRow(RollLookupQuery(key.rollNumber), 16).section('|', 15), QStringLiteral("6"));
 }
 
@@ -252,8 +252,8 @@ void StationStatementsTest::mergeAndCancel()
     QVERIFY(query_.ExecuteStatement(lines({"UPDATE MK_DAYMAKE SET", "CHK_STATUS = 'M'", ", NOTE = '" + base + "'",
                                            "WHERE  ROLL_NUM = '" + merged + "'"})));
     query_.CommitTransaction();
-    QCOMPARE(firstRow(mergeRollQuery(base), 16).section('|', 13), "N|17.5|" + merged);
-    QCOMPARE(firstRow(mergeRollQuery(merged), 16).section('|', 13), "M|0|" + base);
+    QCOMPARE(firstRow(mergeRollQuery(base), 16).section('|', 13), "N|17.50|" + merged);
+    QCOMPARE(firstRow(mergeRollQuery(merged), 16).section('|', 13), "M|0.00|" + base);
 
     query_.BeginTransaction();
     QVERIFY(query_.ExecuteStatement(
@@ -261,8 +261,8 @@ void StationStatementsTest::mergeAndCancel()
     QVERIFY(query_.ExecuteStatement(lines({"UPDATE MK_DAYMAKE SET", "CHK_STATUS = 'Y'", ", NOTE = NULL",
                                            "WHERE ROLL_NUM = '" + merged + "' ", "AND CHK_STATUS = 'M'"})));
     query_.CommitTransaction();
-    QCOMPARE(firstRow(mergeRollQuery(base), 16).section('|', 13), QStringLiteral("N|0|"));
-    QCOMPARE(firstRow(mergeRollQuery(merged), 16).section('|', 13), QStringLiteral("Y|0|"));
+    QCOMPARE(firstRow(mergeRollQuery(base), 16).section('|', 13), QStringLiteral("N|0.00|"));
+    QCOMPARE(firstRow(mergeRollQuery(merged), 16).section('|', 13), QStringLiteral("Y|0.00|"));
 }
 
 QTEST_GUILESS_MAIN(StationStatementsTest)
