@@ -43,8 +43,8 @@ void buildSide(Controls &ui, Panel3D *side, int index, std::array<QLabel *, 35> 
             ui.LBLSTD[34] = caption;
         else
             put(i, caption);
-        QLabel *value = label(side, indexed(array, i + 8), QString::fromUtf8(i < 5 ? "거 래 처 :" : "0"),
-                              QRect(x + 102, y, 138, 38), Text::Value);
+        QLabel *value = fitLabel(side, indexed(array, i + 8), QString::fromUtf8(i < 5 ? "거 래 처 :" : "0"),
+                                 QRect(x + 102, y, 138, 38), Text::Value);
         value->setStyleSheet(QStringLiteral("background: white; border: 1px solid #8890a0;"));
         put(i + 8, value);
     }
@@ -83,9 +83,9 @@ void buildMergePanel(Controls &ui, QWidget *picture1)
     for (int i = 0; i < 3; ++i) {
         const int x = 16 + i * 330;
         *sums[i].caption = label(in, QString::fromLatin1(sums[i].captionName), QString::fromUtf8(sums[i].text),
-                                 QRect(x, 372, 140, 40), Text::Title);
+                                 QRect(x, 372, 152, 40), Text::Title);
         *sums[i].value = label(in, QString::fromLatin1(sums[i].valueName), QStringLiteral("0"),
-                               QRect(x + 144, 372, 150, 40), Text::Big);
+                               QRect(x + 156, 372, 150, 40), Text::Big);
     }
     ui.LBLBad->setStyleSheet(QStringLiteral("color: #d01010;"));
 

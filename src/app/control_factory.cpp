@@ -1,6 +1,7 @@
 #include "app/control_factory.h"
 
 #include "app/click_label.h"
+#include "app/fit_label.h"
 #include "app/panel3d.h"
 #include "app/text_box.h"
 #include "resources/faces.h"
@@ -41,6 +42,16 @@ QString indexed(const char *array, int index)
 QLabel *label(QWidget *parent, const QString &name, const QString &caption, const QRect &rect, Text look)
 {
     auto *l = new QLabel(caption, parent);
+    l->setObjectName(name);
+    l->setGeometry(rect);
+    l->setFont(fontOf(look));
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return l;
+}
+
+QLabel *fitLabel(QWidget *parent, const QString &name, const QString &caption, const QRect &rect, Text look)
+{
+    auto *l = new FitLabel(caption, parent);
     l->setObjectName(name);
     l->setGeometry(rect);
     l->setFont(fontOf(look));

@@ -23,6 +23,8 @@ enum class Text { Plain, Bold, Title, Value, Big };
 
 QLabel *label(QWidget *parent, const QString &name, const QString &caption, const QRect &rect,
               Text look = Text::Bold);
+// A label whose text is drawn smaller when it is too long for it (FitLabel).
+QLabel *fitLabel(QWidget *parent, const QString &name, const QString &caption, const QRect &rect, Text look);
 ClickLabel *clickLabel(QWidget *parent, const QString &name, const QRect &rect);
 // A button that shows a caption.
 QPushButton *button(QWidget *parent, const QString &name, const QString &caption, const QRect &rect);

@@ -24,3 +24,12 @@ QString columnText(const QVariant &value)
         return value.toString();
     }
 }
+
+QString weightText(const QVariant &value)
+{
+    if (value.isNull())
+        return QString();
+    bool ok = false;
+    const double number = value.toString().trimmed().toDouble(&ok);
+    return ok ? QString::number(number, 'f', 2) : columnText(value);
+}

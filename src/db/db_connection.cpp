@@ -1,10 +1,12 @@
 #include "db/db_connection.h"
 
+#include "db/odbc_link.h"
 #include "db/sql_server_address.h"
 #include "db/sqlite_dialect.h"
 #include "db/sqlite_file.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -12,6 +14,8 @@ namespace {
 
 // An unreachable server must not hold the station for long: Connect answers within seconds.
 constexpr int kLoginTimeoutSeconds = 5;
+// No statement waits longer for the server than this (see the README on lost connections).
+constexpr int kStatementTimeoutSeconds = 10;
 // Several stations may share one embedded file; a writer waits this long for another's lock.
 constexpr int kSqliteBusyTimeoutMillis = 5000;
 
@@ -35,22 +39,64 @@ bool DbConnection::openSqlServer(const QString &host, int port, const QString &d
                                  const QString &password)
 {
     close();
+    login_ = SqlServerLogin{host, port, database, user, password};
+    return logIn();
+}
+
+bool DbConnection::logIn()
+{
+    dropLink();
     bool opened = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connectionName_);
-        db.setDatabaseName(sqlServerConnectionString(freeTdsDriver(), host, port, database, user, password));
+        db.setDatabaseName(sqlServerConnectionString(freeTdsDriver(), login_->host, login_->port, login_->database,
+                                                     login_->user, login_->password, kStatementTimeoutSeconds));
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1")
                                  .arg(kLoginTimeoutSeconds));
         // Decimals then arrive as their exact text rather than as rounded doubles.
         db.setNumericalPrecisionPolicy(QSql::HighPrecision);
         opened = db.open();
     }
+    // Counted from the end: a login that waited out its timeout is not tried again at once.
+    sinceLoginAttempt_.start();
     if (!opened) {
-        close();
+        dropLink();
         return false;
     }
     backend_ = Backend::SqlServer;
     return true;
+}
+
+bool DbConnection::ready(bool mayWait)
+{
+    if (isOpen())
+        return true;
+    if (!login_ || inTransaction_ || !mayWait)
+        return false;
+    if (sinceLoginAttempt_.isValid() && sinceLoginAttempt_.elapsed() < kReconnectIntervalMillis)
+        return false;
+    return logIn();
+}
+
+void DbConnection::noteFailure()
+{
+    if (backend_ != Backend::SqlServer || !odbcLinkDead(database()))
+        return;
+    dropLink();
+    // The failure counts as an attempt: the next login waits the interval from now.
+    sinceLoginAttempt_.start();
+}
+
+void DbConnection::restoreRowCounts(const QString &sql)
+{
+    static const QRegularExpression noCountOn(QStringLiteral("^\\s*SET\\s+NOCOUNT\\s+ON\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    if (backend_ != Backend::SqlServer || !noCountOn.match(sql).hasMatch())
+        return;
+    QSqlQuery reset(database());
+    reset.setForwardOnly(true);
+    if (!reset.exec(QStringLiteral("SET NOCOUNT OFF")))
+        noteFailure();
 }
 
 bool DbConnection::openSqlite(const QString &file)
@@ -77,7 +123,14 @@ bool DbConnection::openSqlite(const QString &file)
 
 void DbConnection::close()
 {
+    login_.reset();
+    dropLink();
+}
+
+void DbConnection::dropLink()
+{
     backend_ = Backend::None;
+    inTransaction_ = false;
     if (!QSqlDatabase::contains(connectionName_))
         return;
     QSqlDatabase::database(connectionName_, false).close();
@@ -117,20 +170,33 @@ QSqlDatabase DbConnection::database() const
 
 bool DbConnection::beginTransaction()
 {
-    if (!isOpen())
+    if (!ready(true))
         return false;
     QSqlDatabase db = database();
-    if (backend_ == Backend::Sqlite)
-        return QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE"));
-    return db.transaction();
+    const bool begun =
+        backend_ == Backend::Sqlite ? QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE")) : db.transaction();
+    if (!begun)
+        noteFailure();
+    inTransaction_ = begun;
+    return begun;
 }
 
 bool DbConnection::commitTransaction()
 {
-    return isOpen() && database().commit();
+    const bool committed = isOpen() && database().commit();
+    if (committed)
+        inTransaction_ = false;
+    else
+        noteFailure();
+    return committed;
 }
 
 bool DbConnection::rollbackTransaction()
 {
-    return isOpen() && database().rollback();
+    const bool rolledBack = isOpen() && database().rollback();
+    if (!rolledBack)
+        noteFailure();
+    // Either way the transaction is over: rolled back here, or by the server with the lost link.
+    inTransaction_ = false;
+    return rolledBack;
 }

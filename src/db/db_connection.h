@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
@@ -20,11 +21,27 @@ public:
     Backend backend() const { return backend_; }
     bool isOpen() const;
 
-    // Opens the backend; false on failure (the connection then stays unusable).
+    // Opens the backend; false on failure. The embedded file then stays unusable; a SQL Server
+    // login is kept, and ready() logs in again later.
     bool openSqlServer(const QString &host, int port, const QString &database, const QString &user,
                        const QString &password);
     bool openSqlite(const QString &file);
+    // Closes the connection and forgets the login.
     void close();
+
+    // Before a statement: true when the connection can take one. A SQL Server connection that was
+    // lost, or never came up, logs in again first, without a word, when the caller may wait for
+    // a login, the last attempt lies kReconnectIntervalMillis back, and no transaction was open
+    // on the lost link (its statements must fail until it is rolled back: a new link would
+    // write half a save outside the transaction).
+    bool ready(bool mayWait);
+    // After a failed statement: a SQL Server connection whose link died counts as lost from now.
+    void noteFailure();
+    // After a statement that ran: one that began with SET NOCOUNT ON leaves SQL Server without
+    // row counts for the rest of the session, so they are turned back on for the statements
+    // that need them (a conditional UPDATE learns from its count whether its condition held).
+    void restoreRowCounts(const QString &sql);
+    static constexpr int kReconnectIntervalMillis = 5000;
 
     // The statement as the backend runs it (the embedded backend rewrites the dialect).
     QString adapt(const QString &sql) const;
@@ -47,7 +64,20 @@ public:
     bool rollbackTransaction();
 
 private:
+    struct SqlServerLogin {
+        QString host;
+        int port;
+        QString database;
+        QString user;
+        QString password;
+    };
+    bool logIn();
+    void dropLink();
+
     Backend backend_ = Backend::None;
+    std::optional<SqlServerLogin> login_;
+    QElapsedTimer sinceLoginAttempt_;
+    bool inTransaction_ = false;
     QString connectionName_;
     std::function<void(const QString &)> observer_;
     std::optional<QDateTime> fixedClock_;

@@ -22,7 +22,9 @@ public:
     QString Database;
 
     // Opens the connection; false when it cannot be opened (within a few seconds for an
-    // unreachable server). Every later query on a failed connection answers false.
+    // unreachable server). Every later query on a failed embedded file answers false; a SQL
+    // Server connection that failed, now or later, logs in again by itself, at most every few
+    // seconds (DbConnection::ready).
     bool Connect();
 
     // The connection handed to each DbQuery; never null, even before or after a failed Connect.

@@ -2,8 +2,10 @@
 
 #include "db/column_text.h"
 #include "db/db_connection.h"
+#include "db/result_column_kind.h"
 
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -23,20 +25,33 @@ bool DbQuery::OpenQuery(const QString &sql, int /*cursorType*/, int /*lockType*/
     if (!ran)
         return false;
     QSqlQuery &query = *ran;
-    if (!query.isSelect())
+    if (!query.isSelect()) {
+        ran.reset();
+        connection_->restoreRowCounts(sql);
         return true;
+    }
 
-    const int columns = query.record().count();
+    const QSqlRecord record = query.record();
+    const int columns = record.count();
+    // The embedded file keeps weights as plain numbers; the mill's server sends decimals with two
+    // places, and the station shows what it would show at the mill.
+    std::vector<bool> weight(columns, false);
+    if (connection_->backend() == DbConnection::Backend::Sqlite) {
+        for (int i = 0; i < columns; ++i)
+            weight[i] = resultColumnKind(record.field(i).tableName(), record.fieldName(i))
+                == production::ColumnKind::Weight;
+    }
     while (query.next()) {
         std::vector<Cell> row(columns);
         for (int i = 0; i < columns; ++i) {
             const QVariant value = query.value(i);
-            row[i] = Cell{columnText(value), value.isNull()};
+            row[i] = Cell{weight[i] ? weightText(value) : columnText(value), value.isNull()};
         }
         rows_.push_back(std::move(row));
     }
     // A read that breaks off halfway is a failed query, not a short result.
     if (query.lastError().isValid()) {
+        connection_->noteFailure();
         CloseQuery();
         return false;
     }
@@ -87,6 +102,8 @@ bool DbQuery::ExecuteStatement(const QString &sql)
     if (!ran)
         return false;
     rowsAffected_ = ran->numRowsAffected();
+    ran.reset();
+    connection_->restoreRowCounts(sql);
     return true;
 }
 
@@ -100,13 +117,19 @@ std::optional<QSqlQuery> DbQuery::run(const QString &sql) const
     if (!connection_)
         return std::nullopt;
     connection_->notifyStatement(sql);
+    if (!connection_->ready(!background_))
+        return std::nullopt;
     const QString adapted = connection_->adapt(sql);
-    if (!connection_->isOpen() || adapted.trimmed().isEmpty())
+    if (adapted.trimmed().isEmpty())
         return std::nullopt;
     QSqlQuery query(connection_->database());
+    // Forward-only goes out as a plain batch; a scrollable query would make FreeTDS open a
+    // server cursor and fetch a row a round trip.
     query.setForwardOnly(true);
-    if (!query.exec(adapted))
+    if (!query.exec(adapted)) {
+        connection_->noteFailure();
         return std::nullopt;
+    }
     return query;
 }
 

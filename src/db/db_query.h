@@ -20,6 +20,11 @@ public:
 
     void SetConnection(std::shared_ptr<DbConnection> connection);
 
+    // A background query (the clock's) never waits for a new login: on a lost connection it
+    // fails at once, so that the screen does not wait for a server that is away. Only what
+    // the inspector asked for may wait, up to the login timeout.
+    void SetBackground(bool background) { background_ = background; }
+
     // Runs a statement; a SELECT's rows are then open on the first row. A statement that returns
     // no rows (an UPDATE) also runs here and leaves no current row. The cursor and lock arguments
     // are accepted for the callers' sake and carry no meaning here.
@@ -57,4 +62,5 @@ private:
     std::vector<std::vector<Cell>> rows_;
     int current_ = 0;
     int rowsAffected_ = -1;
+    bool background_ = false;
 };

@@ -21,6 +21,8 @@ QString GetServerTime(const DbConnector *connector, MessageBoxes &messages, Prog
     // A query of its own, so whatever the window's query has open stays as it is.
     auto query = std::make_unique<DbQuery>();
     query->SetConnection(connector->Connection());
+    // Asked twice a second whether or not anyone looks: never worth waiting for a login.
+    query->SetBackground(true);
     const bool ran = query->OpenQuery(QStringLiteral(" SELECT GETDATE() "), 1, 3);
     const bool atEnd = query->IsEof();
     QString answer;

@@ -51,7 +51,8 @@ QString freeTdsDriver()
 }
 
 QString sqlServerConnectionString(const QString &driver, const QString &host, int port,
-                                  const QString &database, const QString &user, const QString &password)
+                                  const QString &database, const QString &user, const QString &password,
+                                  int statementTimeoutSeconds)
 {
     QStringList parts;
     parts << QStringLiteral("DRIVER={%1}").arg(driver)
@@ -62,5 +63,7 @@ QString sqlServerConnectionString(const QString &driver, const QString &host, in
           << QStringLiteral("PWD=") + odbcValue(password)
           << QStringLiteral("TDS_Version=7.4")
           << QStringLiteral("ClientCharset=UTF-8");
+    if (statementTimeoutSeconds > 0)
+        parts << QStringLiteral("Timeout=%1").arg(statementTimeoutSeconds);
     return parts.join(QLatin1Char(';'));
 }

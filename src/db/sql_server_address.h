@@ -18,6 +18,8 @@ SqlServerAddress parseSqlServerAddress(const QString &serverField);
 // driver name "FreeTDS" that unixODBC looks up in odbcinst.ini.
 QString freeTdsDriver();
 
-// The ODBC driver connection string for SQL Server through FreeTDS (TDS 7.4, UTF-8 on the client).
+// The ODBC driver connection string for SQL Server through FreeTDS (TDS 7.4, UTF-8 on the client);
+// with a statement timeout in seconds when it is above 0.
 QString sqlServerConnectionString(const QString &driver, const QString &host, int port,
-                                  const QString &database, const QString &user, const QString &password);
+                                  const QString &database, const QString &user, const QString &password,
+                                  int statementTimeoutSeconds = 0);

@@ -42,8 +42,6 @@ void RollLookup::lookUpRoll()
         return;
     }
     const RollRow row = readRollRow(*query);
-    // A refused roll also becomes the roll whose status the registrations see.
-    w.vars.RollCheckStatus = trimBlanks(row.CHK_STATUS);
     query->CloseQuery();
 
     if (row.CHULHA_STATUS == QLatin1String(production::kShipped)) {
@@ -56,5 +54,8 @@ void RollLookup::lookUpRoll()
         box->setFocus();
         return;
     }
+    // Only the roll whose card is shown lends its status to the registrations: a refused roll's
+    // status would refuse, or let through, the registration of the card still on view.
+    w.vars.RollCheckStatus = trimBlanks(row.CHK_STATUS);
     showRollCard(row);
 }

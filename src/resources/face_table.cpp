@@ -23,9 +23,11 @@ constexpr Entry kFixedFaces[] = {
     {"BTN_NUM(11)", ".", "", 53, 50, FaceStyle::Key},
     {"BTN_NUM(12)", "", "", 50, 173, FaceStyle::Backspace},
     {"cmdEXIT", "종 료", "PROGRAM END", 191, 50, FaceStyle::Button},
-    {"cmdMOVE(0)", "", "", 34, 35, FaceStyle::ArrowRight},
-    {"cmdMOVE(1)", "", "", 34, 33, FaceStyle::ArrowLeft},
-    {"BTNCLOSE", "닫 기", "CLOSE", 191, 35, FaceStyle::Button},
+    // The page keys and the close key are touched too: at least 40 x 40, grown within the space
+    // the panel leaves them.
+    {"cmdMOVE(0)", "", "", 40, 40, FaceStyle::ArrowRight},
+    {"cmdMOVE(1)", "", "", 40, 40, FaceStyle::ArrowLeft},
+    {"BTNCLOSE", "닫 기", "CLOSE", 191, 44, FaceStyle::Button},
     {"CmdBarCode_Ok", "확 인", "Kiểm tra", 191, 50, FaceStyle::Button},
     {"CmdBarCode_Cancel", "취 소", "Hủy bỏ", 191, 50, FaceStyle::Button},
     {"CMDPoor_SUB1", "정 단", "Chính phẩm", 191, 50, FaceStyle::Button},

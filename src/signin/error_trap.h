@@ -10,8 +10,7 @@ inline constexpr const char *kNoQueryObject = "Object variable or With block var
 
 // Runs a handler under the window's error trap: a run-time error stops the handler and shows
 // its description in the "자료 관리" message; what was changed before it stays changed.
-template <class Handler>
-void underErrorTrap(Frmfac &window, Handler &&handler)
+template <class Handler> void underErrorTrap(Frmfac &window, Handler &&handler)
 {
     try {
         handler();

@@ -4,33 +4,14 @@
 #include "app/message_boxes.h"
 #include "app/worker_grid.h"
 #include "db/db_query.h"
-#include "db/sql_text.h"
 #include "signin/error_trap.h"
 #include "signin/inspector_label.h"
+#include "signin/signin_messages.h"
+#include "signin/signin_statements.h"
+#include "signin/worker_grid_place.h"
 
 #include <QLabel>
 #include <QPushButton>
-
-namespace {
-
-QString workerListSql(const QString &teamCode)
-{
-    return QStringLiteral("SELECT TEAM_CODE, EMP_CODE, EMP_KNAME\r\n"
-                          "FROM TCFUSER A\r\n"
-                          "WHERE USE_OX = '0' AND TEAM_CODE = '%1' \r\n"
-                          "ORDER BY TEAM_CODE, EMP_KNAME")
-        .arg(sqlText(teamCode));
-}
-
-void showTooManyWorkers(Frmfac &w)
-{
-    w.messages().ok(QStringLiteral("Server Error"),
-                    twoLanguageText(QStringLiteral("등록된 작업자가 너무 많습니다.  관리자에게 문의 하십시오."),
-                                    QStringLiteral("Too many registered workers, please contact the administrator")),
-                    MessageBoxes::Icon::Error);
-}
-
-} // namespace
 
 void SignIn::LoadWorkerList(const QString &teamCode)
 {
@@ -44,8 +25,8 @@ void SignIn::LoadWorkerList(const QString &teamCode)
         }
 
         grid.setMaxRows(0);
-        grid.setMaxRows(kGridRows);
-        for (int row = 1; row <= kGridRows; ++row)
+        grid.setMaxRows(kWorkerGridRows);
+        for (int row = 1; row <= kWorkerGridRows; ++row)
             grid.setLogicalRowHeight(row, kGridRowHeight);
 
         if (query.IsEof()) {
@@ -58,7 +39,7 @@ void SignIn::LoadWorkerList(const QString &teamCode)
         const int rowCount = query.RecordCount();
         int count = rowCount;
         if (count > kMaxInspectors) {
-            showTooManyWorkers(w);
+            showTooManyWorkers(w.messages());
             count = kMaxInspectors;
         }
 
@@ -72,9 +53,7 @@ void SignIn::LoadWorkerList(const QString &teamCode)
         for (int k = 1; k <= count; ++k) {
             const QString name = query.ColumnText(2);
             const QString code = query.ColumnText(1);
-            // Down the five rows of a column pair, then on to the next pair.
-            const int row = (k - 1) % kGridRows + 1;
-            const int keyCol = (k - 1) / kGridRows * 2 + 1;
+            const auto [row, keyCol] = workerGridPlace(k);
             const QString label = inspectorLabel(name, code);
             grid.setCellText(keyCol, row, code);
             grid.setCellText(keyCol + 1, row, label);

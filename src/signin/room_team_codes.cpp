@@ -1,18 +1,13 @@
 #include "signin/sign_in.h"
 
+#include "db/production_tables.h"
+
+#include <iterator>
+
 QString SignIn::RoomTeamCodes(int n)
 {
     // Station and room n are inspection room n; its inspectors are this team of TCFUSER.
-    switch (n) {
-    case 1:
-        return QStringLiteral("2051");
-    case 2:
-        return QStringLiteral("2053");
-    case 3:
-        return QStringLiteral("2055");
-    case 4:
-        return QStringLiteral("2057");
-    default:
+    if (n < 1 || n > static_cast<int>(std::size(production::kInspectionTeams)))
         return QString();
-    }
+    return QLatin1String(production::kInspectionTeams[n - 1]);
 }

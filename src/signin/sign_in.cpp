@@ -18,8 +18,8 @@ public:
     {
         // Focus that comes back with the window's activation (at start-up, after a message box)
         // is no choice of the user's; counting it would reset the idle time the activation set.
-        if (event->type() == QEvent::FocusIn
-            && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason) {
+        if (event->type() == QEvent::FocusIn &&
+            static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason) {
             for (int n = 1; n < int(ui_.BTN_S.size()); ++n) {
                 if (watched == ui_.BTN_S[n])
                     signIn_.BTN_S_GotFocus(n);

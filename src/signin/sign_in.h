@@ -12,7 +12,6 @@ class QObject;
 class SignIn {
 public:
     // Grid layout: five rows to a column pair, eight pairs, four pairs (twenty inspectors) a page.
-    static constexpr int kGridRows = 5;
     static constexpr int kMaxInspectors = 40;
     static constexpr int kPageInspectors = 20;
     static constexpr int kGridRowHeight = 60;

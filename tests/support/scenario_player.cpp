@@ -6,10 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-QList<StepFailure> playScenario(const QString &text, const QString &baseDir, const StatementSink &sink)
+QList<StepFailure> playScenario(const QString &text, const QString &baseDir, const StatementSink &sink,
+                                ScenarioServer server)
 {
     QList<StepFailure> failures;
-    ScenarioSession session(baseDir, sink);
+    ScenarioSession session(baseDir, sink, server);
     if (!session.setupError().isEmpty()) {
         failures.append({0, QString(), session.setupError()});
         return failures;
@@ -35,10 +36,10 @@ QList<StepFailure> playScenario(const QString &text, const QString &baseDir, con
     return failures + session.finish();
 }
 
-QList<StepFailure> playScenarioFile(const QString &path, const StatementSink &sink)
+QList<StepFailure> playScenarioFile(const QString &path, const StatementSink &sink, ScenarioServer server)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {StepFailure{0, QString(), QStringLiteral("cannot read the file: %1").arg(file.errorString())}};
-    return playScenario(QString::fromUtf8(file.readAll()), QFileInfo(path).absolutePath(), sink);
+    return playScenario(QString::fromUtf8(file.readAll()), QFileInfo(path).absolutePath(), sink, server);
 }

@@ -13,6 +13,11 @@ struct StepFailure {
 // Sees every statement the station hands to its database connection, as written.
 using StatementSink = std::function<void(const QString &)>;
 
+// The database a scenario plays against: the embedded file, or the same file served by the test
+// TDS endpoint, which the station then reaches through ODBC and FreeTDS as it reaches the mill's
+// SQL Server. `fixture`, `sql`, `expect sql` and `clock` work on that file either way.
+enum class ScenarioServer { Embedded, Tds };
+
 // A scenario is one step a line; '#' starts a comment; words are separated by blanks and a word
 // with blanks stands in double quotes (escapes \r \n \" \\).
 //
@@ -39,6 +44,9 @@ using StatementSink = std::function<void(const QString &)>;
 //   expect cell NAME COL ROW "TEXT" | expect leftcol NAME N
 //   expect sql "SELECT ..." "VALUE"   first row joined by '|', <null>, <none> for no row
 //   expect ended | expect running
+//   server COMMAND [ARG]         with --server tds only: a control command for the TDS endpoint
+//                                (stop, start, hang, answer, drop-batch "TEXT", drop-commit)
+//   wait SECONDS                 real time passes (the timer stays held); at most 60
 //   expect sent "TEXT"           a statement sent since the previous `expect sent` contains TEXT;
 //                                `expect sent` steps with only expectations between them look at
 //                                the same statements
@@ -48,5 +56,7 @@ using StatementSink = std::function<void(const QString &)>;
 
 // Plays a scenario on a fresh station with a fresh database and returns the failed steps; an
 // empty list means the scenario passed. Paths in the scenario (fixtures) are relative to baseDir.
-QList<StepFailure> playScenario(const QString &text, const QString &baseDir, const StatementSink &sink = {});
-QList<StepFailure> playScenarioFile(const QString &path, const StatementSink &sink = {});
+QList<StepFailure> playScenario(const QString &text, const QString &baseDir, const StatementSink &sink = {},
+                                ScenarioServer server = ScenarioServer::Embedded);
+QList<StepFailure> playScenarioFile(const QString &path, const StatementSink &sink = {},
+                                    ScenarioServer server = ScenarioServer::Embedded);

@@ -2,9 +2,11 @@
 
 #include "app/frmfac.h"
 #include "support/scenario_line.h"
+#include "support/tds_endpoint_process.h"
 
 #include <QDir>
 #include <QPixmap>
+#include <QThread>
 #include <array>
 
 namespace {
@@ -18,14 +20,17 @@ QString argumentCount(int min, int max)
 
 }  // namespace
 
-ScenarioSession::ScenarioSession(QString baseDir, const StatementSink &sink) : baseDir_(std::move(baseDir))
+ScenarioSession::ScenarioSession(QString baseDir, const StatementSink &sink, ScenarioServer server)
+    : baseDir_(std::move(baseDir))
 {
     harness_.setStatementSink(sink);
+    if (server == ScenarioServer::Tds)
+        harness_.serveThroughTdsEndpoint();
 }
 
 const ScenarioSession::StepKind *ScenarioSession::findStep(const QString &name)
 {
-    static const std::array<StepKind, 29> steps{{
+    static const std::array<StepKind, 31> steps{{
         {"config", 1, 4, Kind::BeforeStart, &ScenarioSession::stepConfig},
         {"fixture", 1, 1, Kind::BeforeStart, &ScenarioSession::stepFixture},
         {"sql", 1, 1, Kind::Anytime, &ScenarioSession::stepSql},
@@ -55,6 +60,8 @@ const ScenarioSession::StepKind *ScenarioSession::findStep(const QString &name)
         {"expect ended", 0, 0, Kind::Expect, &ScenarioSession::expectEnded},
         {"expect running", 0, 0, Kind::Expect, &ScenarioSession::expectRunning},
         {"expect sent", 1, 1, Kind::Expect, &ScenarioSession::expectSent},
+        {"server", 1, 2, Kind::Anytime, &ScenarioSession::stepServer},
+        {"wait", 1, 1, Kind::Anytime, &ScenarioSession::stepWait},
     }};
     for (const StepKind &step : steps) {
         if (name == QLatin1String(step.name))
@@ -257,5 +264,24 @@ QString ScenarioSession::stepAnswer(const QStringList &args)
     else
         return QStringLiteral("the answer is Yes or No, not \"%1\"").arg(args[0]);
     answerSteps_.push_back({currentLine_, currentStep_});
+    return QString();
+}
+
+QString ScenarioSession::stepServer(const QStringList &args)
+{
+    TdsEndpointProcess *endpoint = harness_.endpoint();
+    if (!endpoint)
+        return QStringLiteral("only a scenario played with --server tds has a server to control");
+    return endpoint->control(args.join(u' '));
+}
+
+QString ScenarioSession::stepWait(const QStringList &args)
+{
+    bool ok = false;
+    const double seconds = args[0].toDouble(&ok);
+    if (!ok || seconds <= 0 || seconds > 60)
+        return QStringLiteral("the wait is a number of seconds up to 60");
+    // Real time passes for the station (its reconnection interval); its timer stays held.
+    QThread::msleep(static_cast<unsigned long>(seconds * 1000));
     return QString();
 }

@@ -11,7 +11,7 @@ class WorkerGrid;
 // The state of one scenario being played: its station and what the expectations have taken.
 class ScenarioSession {
 public:
-    ScenarioSession(QString baseDir, const StatementSink &sink);
+    ScenarioSession(QString baseDir, const StatementSink &sink, ScenarioServer server);
 
     // Readiness of the harness itself; when false nothing can be played.
     QString setupError() const { return harness_.setupError(); }
@@ -51,6 +51,8 @@ private:
     QString stepTick(const QStringList &args);
     QString stepAnswer(const QStringList &args);
     QString stepScreenshot(const QStringList &args);
+    QString stepServer(const QStringList &args);
+    QString stepWait(const QStringList &args);
 
     // Expectations (scenario_expectations.cpp).
     QString expectMessage(const QStringList &args);

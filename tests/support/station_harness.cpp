@@ -9,6 +9,7 @@
 #include "db/db_connector.h"
 #include "db/embedded_schema.h"
 #include "support/sql_script.h"
+#include "support/tds_endpoint_process.h"
 
 #include <QApplication>
 #include <QFile>
@@ -157,6 +158,18 @@ QString StationHarness::databasePath() const
     return dir_.filePath(kDatabaseFile);
 }
 
+void StationHarness::serveThroughTdsEndpoint()
+{
+    if (!ok() || endpoint_)
+        return;
+    endpoint_ = std::make_unique<TdsEndpointProcess>();
+    QString error;
+    if (!endpoint_->start(databasePath(), &error))
+        setupError_ = error;
+    else
+        applyClock();
+}
+
 void StationHarness::setSiteSettings(const SiteSettings &settings)
 {
     siteSettings_ = settings;
@@ -200,6 +213,8 @@ void StationHarness::applyClock()
 {
     if (station_ && clock_)
         station_->connector().Connection()->setFixedClock(clock_);
+    if (endpoint_ && endpoint_->running() && clock_)
+        endpoint_->control(QStringLiteral("clock ") + clock_->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
 
 StationHarness::StartResult StationHarness::start(QString *error)
@@ -217,6 +232,11 @@ StationHarness::StartResult StationHarness::start(QString *error)
 
     QString why;
     if (siteSettings_) {
+        // The default settings name the embedded file; served by the endpoint, they name it.
+        if (endpoint_ && siteSettings_->server == SiteSettings{}.server
+            && siteSettings_->database == SiteSettings{}.database)
+            siteSettings_ = SiteSettings{endpoint_->serverField(), QStringLiteral("station"), QStringLiteral("secret"),
+                                         QStringLiteral("MILL")};
         if (!writeSiteConfig(dir_.path(), *siteSettings_, &why))
             return fail(why);
     } else {

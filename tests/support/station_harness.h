@@ -16,6 +16,7 @@
 
 class Frmfac;
 class Station;
+class TdsEndpointProcess;
 class QWidget;
 
 // A whole station on a throw-away system folder: a fresh embedded database "station.db" with the
@@ -41,6 +42,13 @@ public:
     // Giving two harnesses the same path plays a second copy started beside a running one.
     QString instanceLockPath() const { return environment_.instanceLockPath; }
     void setInstanceLockPath(const QString &path) { environment_.instanceLockPath = path; }
+
+    // Before start(): serves station.db through the test TDS endpoint, so that the default site
+    // configuration points at the endpoint and the station reaches the file through ODBC and
+    // FreeTDS. The harness's own SQL and the clock work on the same file. setupError() tells
+    // when the endpoint does not come up.
+    void serveThroughTdsEndpoint();
+    TdsEndpointProcess *endpoint() const { return endpoint_.get(); }
 
     // Before start(): the site configuration to write (the default points at station.db), or
     // none at all.
@@ -123,5 +131,6 @@ private:
     bool startCalled_ = false;
     bool endedAtStartUp_ = false;
     std::unique_ptr<QObject> timerFreeze_;
+    std::unique_ptr<TdsEndpointProcess> endpoint_;
     std::unique_ptr<Station> station_;
 };

@@ -115,9 +115,10 @@ void DbQueryTest::columnText_data()
     QTest::newRow("NULL through ISNULL") << "SELECT ISNULL(NOTE, '')" + roll1 << 0 << "";
     QTest::newRow("empty text") << "SELECT NOTE" + roll3 << 0 << "";
     QTest::newRow("decimal weight") << "SELECT WEIGHT" + roll1 << 0 << "23.45";
-    QTest::newRow("weight written as text") << "SELECT WEIGHT" + roll2 << 0 << "25";
+    // Weights read as the server's decimals, with two places.
+    QTest::newRow("weight written as text") << "SELECT WEIGHT" + roll2 << 0 << "25.00";
     QTest::newRow("net weight computed by the database") << "SELECT (WEIGHT - BAD_KG) AS REAL_KG" + roll1 << 0
-                                                         << "23.1";
+                                                         << "23.10";
     QTest::newRow("whole number") << "SELECT COUNT(*) FROM MK_DAYMAKE" << 0 << "3";
     QTest::newRow("column past the last") << "SELECT ROLL_NUM" + roll1 << 1 << "";
     QTest::newRow("negative column") << "SELECT ROLL_NUM" + roll1 << -1 << "";
@@ -261,7 +262,7 @@ void DbQueryTest::commitIsSeenByAnotherConnection()
     QVERIFY(query_.ExecuteStatement("UPDATE MK_DAYMAKE SET CHK_STATUS = 'M' WHERE ROLL_NUM = 'R261210A00002'"));
     query_.CommitTransaction();
 
-    QCOMPARE(scalar(reader, "SELECT ADD_KG FROM MK_DAYMAKE WHERE ROLL_NUM = 'R261210A00001'"), QStringLiteral("8.5"));
+    QCOMPARE(scalar(reader, "SELECT ADD_KG FROM MK_DAYMAKE WHERE ROLL_NUM = 'R261210A00001'"), QStringLiteral("8.50"));
     QCOMPARE(scalar(reader, "SELECT CHK_STATUS FROM MK_DAYMAKE WHERE ROLL_NUM = 'R261210A00002'"), QStringLiteral("M"));
 }
 

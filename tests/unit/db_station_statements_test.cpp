@@ -4,6 +4,7 @@
 #include "db/demo_database.h"
 #include "lookup/roll_lookup_query.h"
 #include "registration/registration_statements.h"
+#include "signin/signin_statements.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,17 +46,27 @@ QString lines(const QStringList &parts)
 
 QString mergeRollQuery(const QString &roll)
 {
-    return lines({"SELECT F.SNAME, C.STYLE_NO, D.WS_NAME, E.GUBUN_NAME, A.LOT_NO", ", A.WEIGHT, A.BAD_KG",
+    return lines({"SELECT F.SNAME, C.STYLE_NO, D.WS_NAME, E.GUBUN_NAME, A.LOT_NO",
+                  ", A.WEIGHT, A.BAD_KG",
                   ", (A.WEIGHT - A.BAD_KG) AS REAL_KG",
-                  ", D.YARN_GUBUN, D.TG_CODE, D.TF_CODE, D.TFS_CODE, A.CHULHA_STATUS", ", A.CHK_STATUS, A.ADD_KG",
-                  ", ISNULL(A.NOTE, '') AS NOTE", "FROM MK_DAYMAKE A", "LEFT OUTER JOIN MK_DAY_ORDER B",
+                  ", D.YARN_GUBUN, D.TG_CODE, D.TF_CODE, D.TFS_CODE, A.CHULHA_STATUS",
+                  ", A.CHK_STATUS, A.ADD_KG",
+                  ", ISNULL(A.NOTE, '') AS NOTE",
+                  "FROM MK_DAYMAKE A",
+                  "LEFT OUTER JOIN MK_DAY_ORDER B",
                   "ON A.JOB_DATE = B.ORDER_DATE AND A.MACH_CODE = B.MACH_CODE",
-                  "AND A.ORD_SERL = B.ORD_SERL AND A.DAY_GUBUN = B.DAY_GUBUN", "LEFT OUTER JOIN MK_JSTYLE C",
-                  "ON B.COM_CODE = C.COM_CODE AND B.PO_NO = C.PO_NO", "LEFT OUTER JOIN MK_WORKSHEET D",
-                  "ON B.COM_CODE = D.COM_CODE AND B.PO_NO = D.PO_NO", "AND B.WS_SERL = D.WS_SERL",
-                  "LEFT OUTER JOIN MK_WS_PATTERN E", "ON B.COM_CODE = E.COM_CODE AND B.PO_NO = E.PO_NO",
-                  "AND B.WS_SERL = E.WS_SERL AND B.NAME_NO = E.NAME_NO", "LEFT OUTER JOIN TSL15 F",
-                  "ON B.COM_CODE = F.CODE", "WHERE A.ROLL_NUM = '" + roll + "' "});
+                  "AND A.ORD_SERL = B.ORD_SERL AND A.DAY_GUBUN = B.DAY_GUBUN",
+                  "LEFT OUTER JOIN MK_JSTYLE C",
+                  "ON B.COM_CODE = C.COM_CODE AND B.PO_NO = C.PO_NO",
+                  "LEFT OUTER JOIN MK_WORKSHEET D",
+                  "ON B.COM_CODE = D.COM_CODE AND B.PO_NO = D.PO_NO",
+                  "AND B.WS_SERL = D.WS_SERL",
+                  "LEFT OUTER JOIN MK_WS_PATTERN E",
+                  "ON B.COM_CODE = E.COM_CODE AND B.PO_NO = E.PO_NO",
+                  "AND B.WS_SERL = E.WS_SERL AND B.NAME_NO = E.NAME_NO",
+                  "LEFT OUTER JOIN TSL15 F",
+                  "ON B.COM_CODE = F.CODE",
+                  "WHERE A.ROLL_NUM = '" + roll + "' "});
 }
 
 } // namespace
@@ -98,20 +109,24 @@ void StationStatementsTest::rollLookup_data()
 {
     QTest::addColumn<QString>("roll");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("normal") << demo::kNormalRoll
-                            << "(주)한빛섬유|HB-TEE-2601|CVC 30수 싱글저지|블랙 / Den|L2612-001-01|2026/12/10|101호기|23.45|24|N|N|"
-                               "0.35|M101|001|1|0";
+    QTest::newRow("normal")
+        << demo::kNormalRoll
+        << "(주)한빛섬유|HB-TEE-2601|CVC 30수 싱글저지|블랙 / Den|L2612-001-01|2026/12/10|101호기|23.45|24|N|N|"
+           "0.35|M101|001|1|0";
     QTest::newRow("no order: descriptions empty")
         << demo::kNoOrderRoll << "||||L2612-009-01|2026/12/10|104호기|19.95||N|N|0.15|M104|009|1|0";
     // 2 + 1 + (1 + 1) + 1: G_SP and G_SB counted together.
-    QTest::newRow("registered today: count total") << demo::kRegisteredTodayRoll
-                                                   << "Công ty May Hà Nội|HN-LEGGING-3|레이온 스판 40수|멜란지 / Xám tiêu|"
-                                                      "L2612-003-01|2026/12/10|201호기|24.6|32|N|Y|0.6|M201|001|1|6";
+    QTest::newRow("registered today: count total")
+        << demo::kRegisteredTodayRoll
+        << "Công ty May Hà Nội|HN-LEGGING-3|레이온 스판 40수|멜란지 / Xám tiêu|"
+           "L2612-003-01|2026/12/10|201호기|24.60|32|N|Y|0.60|M201|001|1|6";
     // G_SB is NULL there, so the G_SP pair counts 0.
-    QTest::newRow("registered earlier: NULL pair") << demo::kRegisteredEarlierRoll
-                                                   << "Công ty May Hà Nội|HN-LEGGING-3|레이온 스판 40수|멜란지 / Xám tiêu|"
-                                                      "L2612-003-01|2026/12/10|201호기|25.1|32|N|Y|0.5|M201|001|1|3";
-    QTest::newRow("unknown roll") << "R000000X00000" << "<no row>";
+    QTest::newRow("registered earlier: NULL pair")
+        << demo::kRegisteredEarlierRoll
+        << "Công ty May Hà Nội|HN-LEGGING-3|레이온 스판 40수|멜란지 / Xám tiêu|"
+           "L2612-003-01|2026/12/10|201호기|25.10|32|N|Y|0.50|M201|001|1|3";
+    QTest::newRow("unknown roll") << "R000000X00000"
+                                  << "<no row>";
 }
 
 void StationStatementsTest::rollLookup()
@@ -125,15 +140,16 @@ void StationStatementsTest::mergeLookup_data()
 {
     QTest::addColumn<QString>("roll");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("normal, net weight as a decimal")
-        << demo::kNormalRoll
-        << "(주)한빛섬유|HB-TEE-2601|CVC 30수 싱글저지|블랙 / Den|L2612-001-01|23.45|0.35|23.1|CVC|SJ|30S|170|N|N|0|";
+    QTest::newRow("normal, net weight as a decimal") << demo::kNormalRoll
+                                                     << "(주)한빛섬유|HB-TEE-2601|CVC 30수 싱글저지|블랙 / "
+                                                        "Den|L2612-001-01|23.45|0.35|23.10|CVC|SJ|30S|170|N|N|0.00|";
     QTest::newRow("merged roll") << demo::kMergedRoll
                                  << QStringLiteral("Saigon Knit Co., Ltd|SK-POLO-88|TC 20수 피케|네이비 / Xanh dam|"
-                                                   "L2612-002-01|8.3|0.3|8|TC|PK|20S|220|N|M|0|")
-                                        + demo::kMergeBaseRoll;
-    QTest::newRow("no weights") << demo::kNoWeightRoll
-                                << "(주)한빛섬유|HB-TEE-2601|CVC 30수 싱글저지|화이트 / Trắng|L2612-001-03||||CVC|SJ|30S|170|N|N|0|";
+                                                   "L2612-002-01|8.30|0.30|8.00|TC|PK|20S|220|N|M|0.00|") +
+                                        demo::kMergeBaseRoll;
+    QTest::newRow("no weights")
+        << demo::kNoWeightRoll
+        << "(주)한빛섬유|HB-TEE-2601|CVC 30수 싱글저지|화이트 / Trắng|L2612-001-03||||CVC|SJ|30S|170|N|N|0.00|";
 }
 
 void StationStatementsTest::mergeLookup()
@@ -145,9 +161,10 @@ void StationStatementsTest::mergeLookup()
 
 void StationStatementsTest::workerAndMachineLists()
 {
-    QVERIFY(query_.OpenQuery(lines({"SELECT TEAM_CODE, EMP_CODE, EMP_KNAME", "FROM TCFUSER A",
-                                    "WHERE USE_OX = '0' AND TEAM_CODE = '2051' ", "ORDER BY TEAM_CODE, EMP_KNAME"}),
-                             1, 3));
+    QCOMPARE(workerListSql("2051"),
+             lines({"SELECT TEAM_CODE, EMP_CODE, EMP_KNAME", "FROM TCFUSER A",
+                    "WHERE USE_OX = '0' AND TEAM_CODE = '2051' ", "ORDER BY TEAM_CODE, EMP_KNAME"}));
+    QVERIFY(query_.OpenQuery(workerListSql("2051"), 1, 3));
     QCOMPARE(query_.RecordCount(), demo::kActiveInspectors2051);
     QString previous;
     for (; !query_.IsEof(); query_.MoveNext()) {
@@ -155,9 +172,9 @@ void StationStatementsTest::workerAndMachineLists()
         previous = query_.ColumnText(2);
     }
 
-    QVERIFY(query_.OpenQuery(lines({"SELECT MACH_CODE, MACH_NAME AS MACH_NAME", "FROM MK_MACHINE", "WHERE USE_YN = 'Y'",
-                                    "AND FT_CODE = '01' ", "ORDER BY MACH_NAME"}),
-                             1, 3));
+    QCOMPARE(machineListSql(" 1"), lines({"SELECT MACH_CODE, MACH_NAME AS MACH_NAME", "FROM MK_MACHINE",
+                                          "WHERE USE_YN = 'Y'", "AND FT_CODE = '01' ", "ORDER BY MACH_NAME"}));
+    QVERIFY(query_.OpenQuery(machineListSql("1"), 1, 3));
     QStringList names;
     for (; !query_.IsEof(); query_.MoveNext())
         names << query_.ColumnText(1);
@@ -186,7 +203,7 @@ void StationStatementsTest::countRegistration()
 {
     const RegistrationKey key = demoKey(demo::kNormalRoll, "L2612-001-01");
     QVERIFY(query_.OpenQuery(RegistrationCheckQuery(key), 1, 3));
-    QCOMPARE(query_.ColumnText(0), QString());  // read without testing for a row
+    QCOMPARE(query_.ColumnText(0), QString()); // read without testing for a row
     query_.CloseQuery();
 
     QVERIFY(query_.BeginTransaction());
@@ -210,8 +227,8 @@ void StationStatementsTest::weightRegistrationKeepsCounts()
     key.inspector = demo::kTodayChecker;
     QVERIFY(query_.OpenQuery(WeightLoadQuery(key), 1, 3));
     QCOMPARE(query_.RecordCount(), 1);
-    QCOMPARE(query_.ColumnText(4), QStringLiteral("0.35"));  // BF_HN 0.25 + BF_BG 0.1, without binary noise
-    QCOMPARE(query_.ColumnText(weightOthersColumn(4)), QStringLiteral("0.1"));
+    QCOMPARE(query_.ColumnText(4), QStringLiteral("0.35")); // BF_HN 0.25 + BF_BG 0.1, without binary noise
+    QCOMPARE(query_.ColumnText(weightOthersColumn(4)), QStringLiteral("0.10"));
     query_.CloseQuery();
 
     QVERIFY(query_.BeginTransaction());
@@ -220,7 +237,8 @@ void StationStatementsTest::weightRegistrationKeepsCounts()
     QVERIFY(query_.CommitTransaction());
     query_.CloseQuery();
 
-    QCOMPARE(firstRow(WeightLoadQuery(key), 14), QStringLiteral("0|1.5|0|0|0.1|0|0|0|0|0|0|0|0|") + demo::kTodayChecker);
+    QCOMPARE(firstRow(WeightLoadQuery(key), 14),
+             QStringLiteral("0.00|1.50|0.00|0.00|0.10|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|") + demo::kTodayChecker);
     QCOMPARE(firstRow(RollLookupQuery(key.rollNumber), 16).section('|', 15), QStringLiteral("6"));
 }
 
@@ -229,22 +247,22 @@ void StationStatementsTest::mergeAndCancel()
     const QString base = demo::kMergeableRollA;
     const QString merged = demo::kMergeableRollB;
     query_.BeginTransaction();
-    QVERIFY(query_.ExecuteStatement(lines({"UPDATE MK_DAYMAKE SET", "ADD_KG = '17.5'", ", NOTE = '" + merged + "'",
-                                           "WHERE ROLL_NUM = '" + base + "'"})));
+    QVERIFY(query_.ExecuteStatement(lines(
+        {"UPDATE MK_DAYMAKE SET", "ADD_KG = '17.5'", ", NOTE = '" + merged + "'", "WHERE ROLL_NUM = '" + base + "'"})));
     QVERIFY(query_.ExecuteStatement(lines({"UPDATE MK_DAYMAKE SET", "CHK_STATUS = 'M'", ", NOTE = '" + base + "'",
                                            "WHERE  ROLL_NUM = '" + merged + "'"})));
     query_.CommitTransaction();
-    QCOMPARE(firstRow(mergeRollQuery(base), 16).section('|', 13), "N|17.5|" + merged);
-    QCOMPARE(firstRow(mergeRollQuery(merged), 16).section('|', 13), "M|0|" + base);
+    QCOMPARE(firstRow(mergeRollQuery(base), 16).section('|', 13), "N|17.50|" + merged);
+    QCOMPARE(firstRow(mergeRollQuery(merged), 16).section('|', 13), "M|0.00|" + base);
 
     query_.BeginTransaction();
-    QVERIFY(query_.ExecuteStatement(lines({"UPDATE MK_DAYMAKE SET", "ADD_KG = '0'", ", NOTE = NULL",
-                                           "WHERE ROLL_NUM = '" + base + "' "})));
+    QVERIFY(query_.ExecuteStatement(
+        lines({"UPDATE MK_DAYMAKE SET", "ADD_KG = '0'", ", NOTE = NULL", "WHERE ROLL_NUM = '" + base + "' "})));
     QVERIFY(query_.ExecuteStatement(lines({"UPDATE MK_DAYMAKE SET", "CHK_STATUS = 'Y'", ", NOTE = NULL",
                                            "WHERE ROLL_NUM = '" + merged + "' ", "AND CHK_STATUS = 'M'"})));
     query_.CommitTransaction();
-    QCOMPARE(firstRow(mergeRollQuery(base), 16).section('|', 13), QStringLiteral("N|0|"));
-    QCOMPARE(firstRow(mergeRollQuery(merged), 16).section('|', 13), QStringLiteral("Y|0|"));
+    QCOMPARE(firstRow(mergeRollQuery(base), 16).section('|', 13), QStringLiteral("N|0.00|"));
+    QCOMPARE(firstRow(mergeRollQuery(merged), 16).section('|', 13), QStringLiteral("Y|0.00|"));
 }
 
 QTEST_GUILESS_MAIN(StationStatementsTest)

@@ -169,7 +169,7 @@ void LookupCardTest::refusesWithMessageAndFocus_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("text");    // the message, "" for none
-    QTest::addColumn<QString>("status");  // RollCheckStatus afterwards
+    QTest::addColumn<QString>("status");  // RollCheckStatus afterwards: a refused roll leaves it
 
     const QString noText = QString();
     QTest::newRow("empty box") << "" << "단번을 입력하세요!\r\n\r\nVul long nhap ma cuon vao." << "before";
@@ -179,10 +179,10 @@ void LookupCardTest::refusesWithMessageAndFocus_data()
         << " AB12" << "단번이 존재하지 않습니다!\r\n\r\nKhong co" << "before";
     QTest::newRow("shipped beats merged")
         << "R261210A00003" << "이미 출고된 단번 입니다. 확인하세요!\r\n\r\nLa ma cuon da duoc xuat kho roi. vui long kiem tra lai"
-        << "M";
+        << "before";
     QTest::newRow("merged")
         << "R261210A00004" << "이미 병합된 단번 입니다. 확인하세요!\r\n\r\nLa ma cuon da duoc noi vai roi. vui long kiem tra lai"
-        << "M";
+        << "before";
     QTest::newRow("M behind a blank is not merged") << "R261210A00005" << noText << "M";
     QTest::newRow("codes compare case-sensitively") << "R261210A00009" << noText << "m";
 }

@@ -123,7 +123,7 @@ void MergeStatementsTest::looksUpOneRoll()
     QCOMPARE(QStringList({row.SNAME, row.STYLE_NO, row.WS_NAME, row.GUBUN_NAME, row.LOT_NO, row.WEIGHT, row.BAD_KG,
                           row.REAL_KG, row.YARN_GUBUN, row.TG_CODE, row.TF_CODE, row.TFS_CODE, row.CHULHA_STATUS,
                           row.CHK_STATUS, row.ADD_KG, row.NOTE}),
-             QStringList({"HANSOLL", "ST-100", "JERSEY", "NAVY", "L7", "11", "1", "10", "CVC", "SJ", "30S", "170", "N",
+             QStringList({"HANSOLL", "ST-100", "JERSEY", "NAVY", "L7", "11.00", "1.00", "10.00", "CVC", "SJ", "30S", "170", "N",
                           "N", "", ""}));
     for (int c = 0; c < kMergeShownColumns; ++c)
         QCOMPARE(shownColumn(row, c), query_.ColumnText(c));

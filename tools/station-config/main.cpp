@@ -1,5 +1,6 @@
-// station-config: writes and shows the scrambled site configuration file of a station, for
-// the people who install stations.
+// station-config: writes, shows and checks the scrambled site configuration file of a station,
+// for the people who install stations.
+#include "check_command.h"
 #include "show_command.h"
 #include "write_command.h"
 
@@ -14,7 +15,8 @@ constexpr int kUsageError = 2;
 int usage(QTextStream &err)
 {
     err << "Usage: station-config write FILE SERVER USER PASSWORD DATABASE" << Qt::endl
-        << "       station-config show FILE [--reveal]" << Qt::endl;
+        << "       station-config show FILE [--reveal]" << Qt::endl
+        << "       station-config check FILE" << Qt::endl;
     return kUsageError;
 }
 
@@ -34,5 +36,7 @@ int main(int argc, char *argv[])
         return RunShowCommand(args.at(1), false, out, err);
     if (command == QStringLiteral("show") && args.size() == 3 && args.at(2) == QStringLiteral("--reveal"))
         return RunShowCommand(args.at(1), true, out, err);
+    if (command == QStringLiteral("check") && args.size() == 2)
+        return RunCheckCommand(args.at(1), out, err);
     return usage(err);
 }

@@ -11,6 +11,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // Why the station could not get this value back from any file, or "" when it can.
@@ -89,13 +92,22 @@ QString firstAlteredValue(const QString &path, const QStringList &values)
     return {};
 }
 
-QFileDevice::Permissions permissionsFor(const QFileInfo &target)
+// The password in the file is only scrambled, and anyone can undo that: the file is its owner's
+// alone, whatever it was before.
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// A file rewritten in place keeps its owner, so that the station's user, who must read it, still
+// owns it after an administrator wrote new values. False when that is not allowed.
+bool keepOwner(const QString &newFile, const QFileInfo &target)
 {
-    if (target.exists())
-        return target.permissions();
-    // The station usually runs as another user than the installer, and must be able to read it.
-    return QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-        | QFileDevice::ReadOther;
+    struct stat old{};
+    if (::stat(QFile::encodeName(target.absoluteFilePath()).constData(), &old) != 0)
+        return true;
+    struct stat made{};
+    if (::stat(QFile::encodeName(newFile).constData(), &made) == 0 && made.st_uid == old.st_uid
+        && made.st_gid == old.st_gid)
+        return true;
+    return ::chown(QFile::encodeName(newFile).constData(), old.st_uid, old.st_gid) == 0;
 }
 
 }  // namespace
@@ -134,7 +146,12 @@ int RunWriteCommand(const QString &filePath, const QStringList &values, QTextStr
         return 1;
     }
 
-    temp.setPermissions(permissionsFor(target));
+    temp.setPermissions(kOwnerOnly);
+    if (!keepOwner(temp.fileName(), target)) {
+        err << "station-config: " << filePath << " belongs to another user, who must keep it;"
+            << " write it as that user or as root. Nothing was written." << Qt::endl;
+        return 1;
+    }
     if (std::rename(QFile::encodeName(temp.fileName()).constData(),
                     QFile::encodeName(filePath).constData())
         != 0) {

@@ -1,8 +1,10 @@
 // Plays scenario files against the whole station, in-process and offscreen, each on a fresh
 // station and a fresh embedded database.
 //
-//   station-scenario [--trace-sql FILE] SCENARIO...
+//   station-scenario [--trace-sql FILE] [--server sqlite|tds] SCENARIO...
 //
+// --server tds serves each fresh database through the test TDS endpoint (tds-endpoint beside
+// this program), so the station reaches it through ODBC and FreeTDS as it reaches SQL Server.
 // Prints the failed steps of each file and last "N passed, M failed" (files); exits 0 only when
 // every file passed. --trace-sql writes every statement the station hands to its database, as
 // SQL Server would receive it, each followed by a line holding only GO.
@@ -34,7 +36,7 @@ void print(const QString &line)
 
 int usage()
 {
-    std::fputs("usage: station-scenario [--trace-sql FILE] SCENARIO...\n", stderr);
+    std::fputs("usage: station-scenario [--trace-sql FILE] [--server sqlite|tds] SCENARIO...\n", stderr);
     return 2;
 }
 
@@ -49,12 +51,19 @@ int main(int argc, char *argv[])
 
     QStringList files;
     QString tracePath;
+    ScenarioServer server = ScenarioServer::Embedded;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--trace-sql")) {
             if (i + 1 >= args.size())
                 return usage();
             tracePath = args[++i];
+        } else if (args[i] == QLatin1String("--server")) {
+            const QString which = args.value(++i);
+            if (which == QLatin1String("tds"))
+                server = ScenarioServer::Tds;
+            else if (which != QLatin1String("sqlite"))
+                return usage();
         } else {
             files << args[i];
         }
@@ -79,7 +88,7 @@ int main(int argc, char *argv[])
     int passed = 0;
     int failed = 0;
     for (const QString &file : files) {
-        const QList<StepFailure> failures = playScenarioFile(file, sink);
+        const QList<StepFailure> failures = playScenarioFile(file, sink, server);
         for (const StepFailure &f : failures) {
             if (f.step.isEmpty())
                 print(QStringLiteral("%1:%2: %3").arg(file).arg(f.line).arg(f.what));

@@ -1,0 +1,9 @@
+#pragma once
+
+class QSqlDatabase;
+
+// Whether the ODBC driver knows the link to the server of this open Qt ODBC connection to be
+// dead (SQL_ATTR_CONNECTION_DEAD): lost in the middle of a statement, closed by the server, or
+// given up after a statement timeout the server never acknowledged. An ordinary statement error
+// leaves the link alive. False when it cannot be told.
+bool odbcLinkDead(const QSqlDatabase &database);

@@ -1,0 +1,93 @@
+#include "support/tds_endpoint_process.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+
+namespace {
+
+// The endpoint answers at once; this only bounds a broken one.
+constexpr int kAnswerMillis = 20000;
+
+} // namespace
+
+TdsEndpointProcess::~TdsEndpointProcess()
+{
+    if (process_.state() == QProcess::NotRunning)
+        return;
+    // The endpoint ends when its input ends.
+    process_.closeWriteChannel();
+    if (!process_.waitForFinished(5000)) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+}
+
+QString TdsEndpointProcess::programPath()
+{
+    const QString binDir = qEnvironmentVariableIsSet("STATION_BIN_DIR") ? qEnvironmentVariable("STATION_BIN_DIR")
+                                                                        : QCoreApplication::applicationDirPath();
+    return QDir(binDir).filePath(QStringLiteral("tds-endpoint"));
+}
+
+bool TdsEndpointProcess::start(const QString &databaseFile, QString *error, const QString &collation)
+{
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QStringList args = {QStringLiteral("--database"), databaseFile, QStringLiteral("--collation"), collation};
+    // To see what the client sends: TDS_ENDPOINT_LOG=1 before a test or a scenario run.
+    if (qEnvironmentVariableIsSet("TDS_ENDPOINT_LOG"))
+        args << QStringLiteral("--log");
+    process_.start(programPath(), args);
+    if (!process_.waitForStarted(kAnswerMillis)) {
+        *error = QStringLiteral("cannot start %1: %2").arg(programPath(), process_.errorString());
+        return false;
+    }
+    const QString line = readLine(kAnswerMillis);
+    bool ok = false;
+    if (line.startsWith(QLatin1String("listening ")))
+        port_ = line.mid(10).toInt(&ok);
+    if (!ok) {
+        *error = QStringLiteral("the TDS endpoint did not come up (it said \"%1\")").arg(line);
+        return false;
+    }
+    return true;
+}
+
+QString TdsEndpointProcess::serverField() const
+{
+    return QStringLiteral("127.0.0.1,%1").arg(port_);
+}
+
+QString TdsEndpointProcess::readLine(int timeoutMillis)
+{
+    const QDeadlineTimer deadline(timeoutMillis);
+    while (!process_.canReadLine()) {
+        if (process_.state() != QProcess::Running || !process_.waitForReadyRead(int(deadline.remainingTime())))
+            break;
+    }
+    return QString::fromUtf8(process_.readLine()).trimmed();
+}
+
+QString TdsEndpointProcess::control(const QString &command)
+{
+    if (!running())
+        return QStringLiteral("the TDS endpoint is not running");
+    process_.write(command.toUtf8() + '\n');
+    process_.waitForBytesWritten(kAnswerMillis);
+    const QString answer = readLine(kAnswerMillis);
+    if (answer == QLatin1String("ok"))
+        return QString();
+    return answer.isEmpty() ? QStringLiteral("the TDS endpoint did not answer \"%1\"").arg(command) : answer;
+}
+
+int TdsEndpointProcess::connectionsAccepted()
+{
+    if (!running())
+        return -1;
+    process_.write("connections\n");
+    process_.waitForBytesWritten(kAnswerMillis);
+    const QString answer = readLine(kAnswerMillis);
+    bool ok = false;
+    const int count = answer.startsWith(QLatin1String("ok ")) ? answer.mid(3).toInt(&ok) : -1;
+    return ok ? count : -1;
+}

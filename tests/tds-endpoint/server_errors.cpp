@@ -1,0 +1,30 @@
+#include "server_errors.h"
+
+#include <QRegularExpression>
+
+ServerError serverErrorFor(const QString &sqliteMessage)
+{
+    struct Rule {
+        const char *pattern;
+        qint32 number;
+        const char *message;  // %1: the first captured name
+    };
+    static const Rule rules[] = {
+        {"no such table: (?:\\w+\\.)?(\\w+)", 208, "Invalid object name '%1'."},
+        {"no such column: (?:\\w+\\.)?(\\w+)", 207, "Invalid column name '%1'."},
+        {"near \"([^\"]*)\": syntax error", 102, "Incorrect syntax near '%1'."},
+        {"(database is locked|database table is locked)", 1222, "Lock request time out period exceeded."},
+        {"UNIQUE constraint failed: (\\S+)", 2627,
+         "Violation of PRIMARY KEY constraint. Cannot insert duplicate key in object '%1'."},
+        {"NOT NULL constraint failed: (\\S+)", 515, "Cannot insert the value NULL into column '%1'."},
+    };
+    for (const Rule &rule : rules) {
+        const QRegularExpressionMatch m = QRegularExpression(QLatin1StringView(rule.pattern)).match(sqliteMessage);
+        if (!m.hasMatch())
+            continue;
+        const QString message = QString::fromLatin1(rule.message);
+        return {rule.number, message.contains(QLatin1String("%1")) ? message.arg(m.captured(1)) : message};
+    }
+    // What a trigger raises, and anything else: a user error as RAISERROR would send it.
+    return {50000, sqliteMessage};
+}

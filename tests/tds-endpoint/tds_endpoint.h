@@ -1,0 +1,66 @@
+#pragma once
+
+#include "tds_collation.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <optional>
+
+class QTcpServer;
+class TdsSession;
+
+// A test server on 127.0.0.1 that speaks enough TDS 7.4 for FreeTDS and keeps its data in an
+// SQLite file of the embedded schema. Each client connection is a session with a connection of
+// its own to the file, so a transaction of one client is its own and a dropped client's open
+// transaction is rolled back.
+//
+// The test that runs it can make the server go away and come back (stop, start), hang (read
+// every request and answer none), or drop a connection in the middle of a statement or of a
+// commit, and can set the clock that GETDATE() reads.
+class TdsEndpoint : public QObject {
+public:
+    TdsEndpoint(QString databaseFile, Collation collation);
+    ~TdsEndpoint() override;
+
+    // Listens on 127.0.0.1 (port 0: a free one); false when the port is taken.
+    bool listen(quint16 port);
+    quint16 port() const { return port_; }
+
+    // One control command; the answer is "ok" or "error: why". The commands:
+    //   stop | start          close the port and every connection / listen again on the same port
+    //   hang | answer         from now on read and never answer / answer again (connections that
+    //                         were left waiting are closed, as a restarted server would)
+    //   drop-batch TEXT       the next batch containing TEXT closes its connection unanswered
+    //   drop-commit           the next commit closes its connection before committing
+    //   clock YYYY-MM-DD HH:MM:SS | clock now    what GETDATE() answers
+    //   connections           "ok N": how many connections it has accepted since it began
+    QString control(const QString &line);
+
+    // For the sessions.
+    const QString &databaseFile() const { return databaseFile_; }
+    const Collation &collation() const { return collation_; }
+    bool hung() const { return hung_; }
+    // GETDATE() as the quoted literal the store runs.
+    QString nowText() const;
+    bool takeBatchDrop(const QString &sql);
+    // --log: every request is written to the standard error, to see what a client sends.
+    void setLogging(bool on) { logging_ = on; }
+    void log(const QString &line) const;
+    bool takeCommitDrop();
+
+private:
+    void accept();
+    void closeSessions(bool onlyWaiting);
+
+    QString databaseFile_;
+    Collation collation_;
+    QTcpServer *server_;
+    quint16 port_ = 0;
+    int accepted_ = 0;
+    bool logging_ = false;
+    bool hung_ = false;
+    QString dropBatch_;
+    bool dropCommit_ = false;
+    std::optional<QDateTime> clock_;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+class QTcpSocket;
+class TdsEndpoint;
+namespace tds {
+class Writer;
+}
+
+// One client connection: PRELOGIN, LOGIN7, then SQL batches, transaction-manager requests and
+// ATTENTIONs, each answered in full before the next is read. RPCs (stored procedures, server
+// cursors) are refused with SQL Server's error for an unknown procedure.
+class TdsSession : public QObject {
+    Q_OBJECT
+
+public:
+    TdsSession(QTcpSocket *socket, TdsEndpoint &endpoint);
+    ~TdsSession() override;
+
+    // Whether a request arrived while the endpoint was hung and is still unanswered.
+    bool waiting() const { return waiting_; }
+    // Closes the connection at once; an open transaction is rolled back.
+    void drop();
+
+private:
+    void readPackets();
+    void handle(quint8 type, const QByteArray &payload);
+    void prelogin();
+    void login(const QByteArray &payload);
+    void batch(const QByteArray &payload);
+    void transaction(const QByteArray &payload);
+    void rpc(const QByteArray &payload);
+    void reply(const tds::Writer &tokens);
+    bool openStore();
+    void closeStore();
+    // Runs one statement on the store and writes its tokens.
+    void runStatement(const QString &sql, tds::Writer &out);
+    bool runOnStore(const QString &sql, QString *error);
+    QByteArray nextTransactionId();
+
+    QTcpSocket *socket_;
+    TdsEndpoint &endpoint_;
+    QString storeName_;
+    QByteArray inbox_;
+    QByteArray message_;
+    int packetSize_ = 4096;
+    bool waiting_ = false;
+    bool noCount_ = false;  // SET NOCOUNT ON: no row counts in the DONE tokens
+    QByteArray transactionId_;  // empty: no transaction open
+    quint64 transactions_ = 0;
+};

@@ -1,0 +1,204 @@
+// A SQL Server connection that is lost, through the real ODBC and FreeTDS stack against the test
+// TDS endpoint: no statement waits without bound, the connection logs in again by itself but not
+// more often than the reconnection interval, and the clock's tick never waits for a login.
+
+#include "app/frmfac.h"
+#include "app/panel3d.h"
+#include "db/db_connection.h"
+#include "db/db_connector.h"
+#include "db/db_query.h"
+#include "db/embedded_schema.h"
+#include "support/sql_script.h"
+#include "support/station_harness.h"
+#include "support/tds_endpoint_process.h"
+
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Far above the statement timeout and FreeTDS's wait for the cancel to be acknowledged; only a
+// statement that waits for as long as the server stays silent gets near it.
+constexpr int kHangBoundMillis = 60000;
+// A tick that waited out a login on a silent server would take this long.
+constexpr int kLoginTimeoutMillis = 5000;
+
+const QString kServerError = QStringLiteral("서버와의 연결이 원활하지 않습니다.  관리자에게 문의 하십시오.\r\n\r\n"
+                                            "Server not connected, please contact the administrator");
+
+} // namespace
+
+class DbLostConnectionTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void statementsAreBounded_data();
+    void statementsAreBounded();
+    void reconnectsAfterTheInterval();
+    void ticksNeverWaitForALogin();
+
+private:
+    QString storeValue(const QString &select);
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<TdsEndpointProcess> endpoint_;
+    std::unique_ptr<DbConnector> connector_;
+};
+
+void DbLostConnectionTest::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    const QString file = dir_->filePath(QStringLiteral("mill.db"));
+    QVERIFY(createEmbeddedDatabase(file));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lost-store"));
+        db.setDatabaseName(file);
+        QVERIFY(db.open());
+        QString error;
+        QVERIFY2(runSqlText(db, QStringLiteral("INSERT INTO MK_DAYMAKE (ROLL_NUM, CHK_STATUS) VALUES ('R1', 'N')"),
+                            &error),
+                 qPrintable(error));
+    }
+    endpoint_ = std::make_unique<TdsEndpointProcess>();
+    QString error;
+    QVERIFY2(endpoint_->start(file, &error), qPrintable(error));
+    connector_ = std::make_unique<DbConnector>();
+    connector_->Server = endpoint_->serverField();
+    connector_->User = QStringLiteral("station");
+    connector_->Password = QStringLiteral("secret");
+    connector_->Database = QStringLiteral("MILL");
+}
+
+void DbLostConnectionTest::cleanup()
+{
+    connector_.reset();
+    endpoint_.reset();
+    QSqlDatabase::database(QStringLiteral("lost-store"), false).close();
+    QSqlDatabase::removeDatabase(QStringLiteral("lost-store"));
+    dir_.reset();
+}
+
+QString DbLostConnectionTest::storeValue(const QString &select)
+{
+    QSqlDatabase db = QSqlDatabase::database(QStringLiteral("lost-store"), false);
+    QString error;
+    const QString value = firstRowText(db, select, &error);
+    return error.isEmpty() ? value : error;
+}
+
+void DbLostConnectionTest::statementsAreBounded_data()
+{
+    QTest::addColumn<bool>("inTransaction");
+    QTest::newRow("a read") << false;
+    QTest::newRow("a write of a save") << true;
+}
+
+void DbLostConnectionTest::statementsAreBounded()
+{
+    QFETCH(bool, inTransaction);
+    QVERIFY(connector_->Connect());
+    DbQuery query;
+    query.SetConnection(connector_->Connection());
+    if (inTransaction)
+        QVERIFY(query.BeginTransaction());
+
+    // The server takes the statement and never answers, as behind a lock or a half-open link.
+    QCOMPARE(endpoint_->control(QStringLiteral("hang")), QString());
+    QElapsedTimer waited;
+    waited.start();
+    if (inTransaction) {
+        QVERIFY(!query.ExecuteStatement(QStringLiteral("UPDATE MK_DAYMAKE SET CHK_STATUS = 'Y'")));
+        QVERIFY(!query.CommitTransaction());
+        query.RollbackTransaction();
+    } else {
+        QVERIFY(!query.OpenQuery(QStringLiteral("SELECT CHK_STATUS FROM MK_DAYMAKE"), 1, 3));
+        QVERIFY(query.IsEof());
+    }
+    QVERIFY2(waited.elapsed() < kHangBoundMillis, qPrintable(QString::number(waited.elapsed())));
+    // The link is given up, so the next statement does not wait on it again.
+    QVERIFY(!connector_->Connection()->isOpen());
+
+    QCOMPARE(endpoint_->control(QStringLiteral("answer")), QString());
+    QCOMPARE(storeValue(QStringLiteral("SELECT CHK_STATUS FROM MK_DAYMAKE")), QStringLiteral("N"));
+}
+
+void DbLostConnectionTest::reconnectsAfterTheInterval()
+{
+    QVERIFY(connector_->Connect());
+    QCOMPARE(endpoint_->connectionsAccepted(), 1);
+    DbQuery query;
+    query.SetConnection(connector_->Connection());
+    const QString read = QStringLiteral("SELECT CHK_STATUS FROM MK_DAYMAKE");
+
+    // The server restarts: the open link is gone, the port answers again at once.
+    QCOMPARE(endpoint_->control(QStringLiteral("stop")), QString());
+    QCOMPARE(endpoint_->control(QStringLiteral("start")), QString());
+    QElapsedTimer sinceFailure;
+    QVERIFY(!query.OpenQuery(read, 1, 3));
+    sinceFailure.start();
+
+    // Within the interval nothing is tried: the statements fail without a login.
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(!query.OpenQuery(read, 1, 3));
+    QVERIFY(sinceFailure.elapsed() < DbConnection::kReconnectIntervalMillis);
+    QCOMPARE(endpoint_->connectionsAccepted(), 1);
+
+    // After it, one login and the statement runs; the next ones use the same link.
+    QTest::qWait(static_cast<int>(DbConnection::kReconnectIntervalMillis - sinceFailure.elapsed()) + 200);
+    QVERIFY(query.OpenQuery(read, 1, 3));
+    QCOMPARE(query.ColumnText(0), QStringLiteral("N"));
+    QVERIFY(query.OpenQuery(read, 1, 3));
+    QCOMPARE(endpoint_->connectionsAccepted(), 2);
+}
+
+void DbLostConnectionTest::ticksNeverWaitForALogin()
+{
+    connector_.reset();
+    endpoint_.reset();
+    StationHarness h;
+    h.serveThroughTdsEndpoint();
+    QVERIFY2(h.ok(), qPrintable(h.setupError()));
+    QString error;
+    QCOMPARE(h.start(&error), StationHarness::StartResult::Running);
+    TdsEndpointProcess &endpoint = *h.endpoint();
+    QCOMPARE(h.tick(), QString());
+
+    // The server goes away; the tick notices and says nothing.
+    QCOMPARE(endpoint.control(QStringLiteral("stop")), QString());
+    QCOMPARE(h.tick(), QString());
+    // It comes back silent: a login would wait for the login timeout.
+    QCOMPARE(endpoint.control(QStringLiteral("start")), QString());
+    QCOMPARE(endpoint.control(QStringLiteral("hang")), QString());
+    QTest::qWait(DbConnection::kReconnectIntervalMillis + 200);
+    const int accepted = endpoint.connectionsAccepted();
+    for (int i = 0; i < 4; ++i) {
+        QElapsedTimer tick;
+        tick.start();
+        QCOMPARE(h.tick(), QString());
+        QVERIFY2(tick.elapsed() < kLoginTimeoutMillis, qPrintable(QString::number(tick.elapsed())));
+    }
+    QCOMPARE(endpoint.connectionsAccepted(), accepted);
+    QCOMPARE(h.messages().unseenCount(), 0);
+
+    // A touch of the inspector may wait for one login, then reports the server.
+    QCOMPARE(h.click(QStringLiteral("BTN_S(1)")), QString());
+    QCOMPARE(endpoint.connectionsAccepted(), accepted + 1);
+    QVERIFY(h.messages().unseenCount() > 0);
+    while (const RecordedMessage *m = h.messages().takeNext())
+        QCOMPARE(m->text, kServerError);
+
+    // Answering again, the next touch after the interval works without a message.
+    QCOMPARE(endpoint.control(QStringLiteral("answer")), QString());
+    QCOMPARE(h.click(QStringLiteral("BTNCLOSE")), QString());
+    QTest::qWait(DbConnection::kReconnectIntervalMillis + 200);
+    QCOMPARE(h.click(QStringLiteral("BTN_S(1)")), QString());
+    QCOMPARE(h.messages().unseenCount(), 0);
+    QVERIFY(h.window()->ui.SPWORKER->isVisible());
+}
+
+QTEST_MAIN(DbLostConnectionTest)
+#include "db_lost_connection_test.moc"

@@ -1,0 +1,205 @@
+#include "db/demo_database.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+// `station-config check` as an installer runs it on the embedded demo database, whole and with
+// parts missing, and the site configuration file kept from other users.
+class StationConfigCheckTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void reportsTimeWorkDateAndShift();
+    void namesWhatIsMissing_data();
+    void namesWhatIsMissing();
+    void failuresHaveTheirOwnExitCodes_data();
+    void failuresHaveTheirOwnExitCodes();
+    void writtenFileIsTheOwnersAlone();
+
+private:
+    struct Run {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+    Run tool(const QStringList &args) const;
+    QString config() const { return dir_->filePath(QStringLiteral("AGFDXQ_QQDU.DAT")); }
+    QString database() const { return dir_->filePath(QStringLiteral("demo.db")); }
+    QByteArray databaseHash() const;
+
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+StationConfigCheckTest::Run StationConfigCheckTest::tool(const QStringList &args) const
+{
+    QProcess process;
+    process.start(qEnvironmentVariable("STATION_BIN_DIR") + QStringLiteral("/station-config"), args);
+    Run run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QByteArray StationConfigCheckTest::databaseHash() const
+{
+    QFile file(database());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+void StationConfigCheckTest::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    QString error;
+    QVERIFY2(createDemoDatabase(database(), DemoOptions{}, nullptr, &error), qPrintable(error));
+    // Relative to the file's folder, as the station takes it relative to its system folder.
+    QCOMPARE(tool({"write", config(), "sqlite", "", "", "demo.db"}).exitCode, 0);
+}
+
+void StationConfigCheckTest::reportsTimeWorkDateAndShift()
+{
+    const QString before = workDateOf(QDateTime::currentDateTime());
+    const QByteArray hash = databaseHash();
+    const Run run = tool({"check", config()});
+    const QString after = workDateOf(QDateTime::currentDateTime());
+
+    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    QVERIFY2(run.out.contains(QRegularExpression(QStringLiteral(
+                 "\nserver time: \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d(\\.\\d+)?\n"))),
+             qPrintable(run.out));
+    const QRegularExpressionMatch date = QRegularExpression(QStringLiteral(
+        "\nwork date: (\\d{4}) / (\\d\\d) / (\\d\\d) \\(stored as (\\S+)\\), shift \\((Day|Night|Evening)\\)\n"))
+                                             .match(run.out);
+    QVERIFY2(date.hasMatch(), qPrintable(run.out));
+    const QString stored = date.captured(1) + u'/' + date.captured(2) + u'/' + date.captured(3);
+    QCOMPARE(date.captured(4), stored);
+    QVERIFY2(stored == before || stored == after, qPrintable(stored));
+    QVERIFY(run.out.contains(QStringLiteral("\ntables: all 9 tables and ")));
+    QVERIFY(run.out.endsWith(QStringLiteral("ready\n")));
+    QVERIFY(!run.out.contains(QStringLiteral("missing")));
+    // Only read: the database is byte for byte as before, and nothing was added beside it.
+    QCOMPARE(databaseHash(), hash);
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList({"AGFDXQ_QQDU.DAT", "demo.db"}));
+}
+
+void StationConfigCheckTest::namesWhatIsMissing_data()
+{
+    QTest::addColumn<QStringList>("damage");
+    QTest::addColumn<QStringList>("missing");
+    QTest::newRow("a column the lookup only reads")
+        << QStringList{"ALTER TABLE MK_CHECK DROP COLUMN G_SB"} << QStringList{"MK_CHECK.G_SB"};
+    QTest::newRow("a column the merge writes and a whole table")
+        << QStringList{"ALTER TABLE MK_DAYMAKE DROP COLUMN ADD_KG", "DROP TABLE TSL15"}
+        << QStringList{"MK_DAYMAKE.ADD_KG", "TSL15"};
+    QTest::newRow("a table under another name")
+        << QStringList{"ALTER TABLE TCFUSER RENAME TO TCFUSER_OLD"} << QStringList{"TCFUSER"};
+}
+
+void StationConfigCheckTest::namesWhatIsMissing()
+{
+    QFETCH(QStringList, damage);
+    QFETCH(QStringList, missing);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damage"));
+        db.setDatabaseName(database());
+        QVERIFY(db.open());
+        for (const QString &sql : damage) {
+            QSqlQuery query(db);
+            QVERIFY2(query.exec(sql), qPrintable(sql));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("damage"));
+
+    const Run run = tool({"check", config()});
+    QCOMPARE(run.exitCode, 4);
+    QStringList named;
+    for (const QString &line : run.out.split(u'\n')) {
+        if (line.startsWith(QStringLiteral("missing: ")))
+            named << line.mid(9);
+    }
+    named.sort();
+    QCOMPARE(named, missing);
+    // The time and work date are still reported: the connection works.
+    QVERIFY(run.out.contains(QStringLiteral("\nwork date: ")));
+    QVERIFY(!run.out.contains(QStringLiteral("ready")));
+}
+
+void StationConfigCheckTest::failuresHaveTheirOwnExitCodes_data()
+{
+    QTest::addColumn<QStringList>("settings");  // empty: no configuration file at all
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("no configuration file") << QStringList() << 1 << "AGFDXQ_QQDU.DAT";
+    QTest::newRow("embedded file missing")
+        << QStringList{"sqlite", "", "", "gone.db"} << 3 << "cannot connect";
+    QTest::newRow("file that is no database")
+        << QStringList{"sqlite", "", "", "AGFDXQ_QQDU.DAT"} << 3 << "cannot connect";
+    // Nothing listens on port 1 of this machine: refused at once, named as a network matter.
+    QTest::newRow("SQL Server that refuses")
+        << QStringList{"127.0.0.1,1", "sa", "pw", "MILL"} << 3 << "port 1: Connection refused";
+    QTest::newRow("server naming no port") << QStringList{"host,0", "sa", "pw", "MILL"} << 3 << "names no host";
+}
+
+void StationConfigCheckTest::failuresHaveTheirOwnExitCodes()
+{
+    QFETCH(QStringList, settings);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    if (settings.isEmpty())
+        QVERIFY(QFile::remove(config()));
+    else
+        QCOMPARE(tool(QStringList{"write", config()} + settings).exitCode, 0);
+    const Run run = tool({"check", config()});
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2((run.out + run.err).contains(said), qPrintable(run.out + run.err));
+    QVERIFY(!run.out.contains(QStringLiteral("ready")));
+    QVERIFY(!QFile::exists(dir_->filePath(QStringLiteral("gone.db"))));
+}
+
+void StationConfigCheckTest::writtenFileIsTheOwnersAlone()
+{
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto mode = [this] {
+        return QFile(config()).permissions()
+            & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    };
+    QCOMPARE(mode(), ownerOnly);
+
+    // A file an older tool left readable to all is closed when its values are written anew.
+    QVERIFY(QFile(config()).setPermissions(ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    QCOMPARE(tool({"write", config(), "MILLSERVER", "sa", "secret", "MILL_PROD"}).exitCode, 0);
+    QCOMPARE(mode(), ownerOnly);
+
+    // The station's user, who owns the file, still owns it after root wrote new values. Only root
+    // can hand a file to another user to set this up.
+    if (::geteuid() == 0) {
+        const QByteArray path = QFile::encodeName(config());
+        QVERIFY(::chown(path.constData(), 4321, 4322) == 0);
+        QCOMPARE(tool({"write", config(), "OTHERSERVER", "sa", "secret", "MILL_PROD"}).exitCode, 0);
+        struct stat after{};
+        QVERIFY(::stat(path.constData(), &after) == 0);
+        QCOMPARE(after.st_uid, uid_t(4321));
+        QCOMPARE(after.st_gid, gid_t(4322));
+        QCOMPARE(mode(), ownerOnly);
+    }
+}
+
+QTEST_GUILESS_MAIN(StationConfigCheckTest)
+#include "station_config_check_test.moc"

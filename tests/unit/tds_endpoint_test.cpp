@@ -1,0 +1,183 @@
+// What the station reads through ODBC and FreeTDS from the test TDS endpoint: the types SQL
+// Server gives the production tables, Korean text in the announced collation, GETDATE() as a
+// datetime, server errors as failures that leave the connection usable, transactions.
+
+#include "db/db_connection.h"
+#include "db/db_connector.h"
+#include "db/db_query.h"
+#include "db/embedded_schema.h"
+#include "support/sql_script.h"
+#include "support/tds_endpoint_process.h"
+
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TdsEndpointTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void columnsReadAsAtTheMill_data();
+    void columnsReadAsAtTheMill();
+    void latinCollationCannotHoldKorean();
+    void serverErrorsKeepTheConnection();
+    void transactionsCommitAndRollBack();
+    void rowCountsAfterNoCount();
+
+private:
+    bool startEndpoint(const QString &collation);
+    QString firstColumn(const QString &select);
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<TdsEndpointProcess> endpoint_;
+    std::unique_ptr<DbConnector> connector_;
+    QString store_;
+};
+
+void TdsEndpointTest::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    const QString file = dir_->filePath(QStringLiteral("mill.db"));
+    QVERIFY(createEmbeddedDatabase(file));
+    store_ = QStringLiteral("endpoint-test-store");
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), store_);
+    db.setDatabaseName(file);
+    QVERIFY(db.open());
+    QString error;
+    QVERIFY2(runSqlText(db,
+                        QStringLiteral("INSERT INTO MK_DAYMAKE (ROLL_NUM, WEIGHT, BAD_KG, ADD_KG, NOTE, CHK_STATUS) "
+                                       "VALUES ('R1', 23.5, 0, 0.3, NULL, 'N');"
+                                       "INSERT INTO TCFUSER (TEAM_CODE, EMP_CODE, EMP_KNAME, USE_OX) "
+                                       "VALUES ('2051', '20510001', '박지영', '0');"
+                                       "INSERT INTO MK_CHECK (ROLL_NUM, G_BS, G_SP, G_SB, BY_MGG, INS_DATE) "
+                                       "VALUES ('R1', 3, 1, 2, 2.5, '2026-12-10 09:00:00');"),
+                        &error),
+             qPrintable(error));
+}
+
+void TdsEndpointTest::cleanup()
+{
+    connector_.reset();
+    endpoint_.reset();
+    QSqlDatabase::database(store_, false).close();
+    QSqlDatabase::removeDatabase(store_);
+    dir_.reset();
+}
+
+bool TdsEndpointTest::startEndpoint(const QString &collation)
+{
+    endpoint_ = std::make_unique<TdsEndpointProcess>();
+    QString error;
+    if (!endpoint_->start(dir_->filePath(QStringLiteral("mill.db")), &error, collation)) {
+        qWarning("%s", qPrintable(error));
+        return false;
+    }
+    connector_ = std::make_unique<DbConnector>();
+    connector_->Server = endpoint_->serverField();
+    connector_->User = QStringLiteral("station");
+    connector_->Password = QStringLiteral("secret");
+    connector_->Database = QStringLiteral("MILL");
+    return connector_->Connect() && connector_->Connection()->backend() == DbConnection::Backend::SqlServer;
+}
+
+QString TdsEndpointTest::firstColumn(const QString &select)
+{
+    DbQuery query;
+    query.SetConnection(connector_->Connection());
+    if (!query.OpenQuery(select, 1, 3))
+        return QStringLiteral("<failed>");
+    return query.IsEof() ? QStringLiteral("<none>") : query.ColumnText(0);
+}
+
+void TdsEndpointTest::columnsReadAsAtTheMill_data()
+{
+    QTest::addColumn<QString>("select");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("weight: decimal with two places") << "SELECT WEIGHT FROM MK_DAYMAKE" << "23.50";
+    QTest::newRow("weight read as text elsewhere") << "SELECT ADD_KG FROM MK_DAYMAKE" << "0.30";
+    QTest::newRow("weight computed by the server") << "SELECT (A.WEIGHT - A.BAD_KG) AS REAL_KG FROM MK_DAYMAKE A"
+                                                   << "23.50";
+    QTest::newRow("count: small integer") << "SELECT G_BS FROM MK_CHECK" << "3";
+    QTest::newRow("sum of counts") << "SELECT SUM(ISNULL(G_SP + G_SB, 0)) FROM MK_CHECK" << "3";
+    QTest::newRow("Korean name in code page 949") << "SELECT EMP_KNAME FROM TCFUSER" << "박지영";
+    QTest::newRow("NULL text") << "SELECT NOTE FROM MK_DAYMAKE" << "";
+    QTest::newRow("NULL as empty text") << "SELECT ISNULL(A.NOTE, '') AS NOTE FROM MK_DAYMAKE A" << "";
+    QTest::newRow("stamp: datetime") << "SELECT INS_DATE FROM MK_CHECK" << "2026-12-10 09:00:00.000";
+    QTest::newRow("no row") << "SELECT ROLL_NUM FROM MK_DAYMAKE WHERE ROLL_NUM = 'NONE'" << "<none>";
+}
+
+void TdsEndpointTest::columnsReadAsAtTheMill()
+{
+    QFETCH(QString, select);
+    QFETCH(QString, expected);
+    QVERIFY(startEndpoint(QStringLiteral("korean")));
+    QCOMPARE(firstColumn(select), expected);
+}
+
+void TdsEndpointTest::latinCollationCannotHoldKorean()
+{
+    // Set up with a Western collation, a varchar column holds no Hangul: what such a server sends.
+    QVERIFY(startEndpoint(QStringLiteral("latin1")));
+    QCOMPARE(firstColumn(QStringLiteral("SELECT EMP_KNAME FROM TCFUSER")), QStringLiteral("???"));
+    QCOMPARE(firstColumn(QStringLiteral("SELECT EMP_CODE FROM TCFUSER")), QStringLiteral("20510001"));
+}
+
+void TdsEndpointTest::serverErrorsKeepTheConnection()
+{
+    QVERIFY(startEndpoint(QStringLiteral("korean")));
+    const QString failing[] = {QStringLiteral("SELECT * FROM NO_SUCH_TABLE"),
+                               QStringLiteral("SELECT NO_SUCH_COLUMN FROM MK_DAYMAKE"), QStringLiteral("SELEC 1")};
+    for (const QString &sql : failing) {
+        QCOMPARE(firstColumn(sql), QStringLiteral("<failed>"));
+        QVERIFY2(connector_->Connection()->isOpen(), qPrintable(sql));
+    }
+    // GETDATE() comes back as a date-time the clock can read.
+    const QDateTime now = QDateTime::fromString(firstColumn(QStringLiteral(" SELECT GETDATE() ")),
+                                                QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    QVERIFY(now.isValid());
+    QVERIFY(qAbs(now.secsTo(QDateTime::currentDateTime())) < 120);
+}
+
+void TdsEndpointTest::transactionsCommitAndRollBack()
+{
+    QVERIFY(startEndpoint(QStringLiteral("korean")));
+    DbQuery query;
+    query.SetConnection(connector_->Connection());
+    const QString update = QStringLiteral("UPDATE MK_DAYMAKE SET CHK_STATUS = 'Y' WHERE ROLL_NUM = 'R1'");
+
+    QVERIFY(query.BeginTransaction());
+    QVERIFY(query.ExecuteStatement(update));
+    QCOMPARE(query.RowsAffected(), 1);
+    QVERIFY(query.RollbackTransaction());
+    QCOMPARE(firstColumn(QStringLiteral("SELECT CHK_STATUS FROM MK_DAYMAKE")), QStringLiteral("N"));
+
+    QVERIFY(query.BeginTransaction());
+    QVERIFY(query.ExecuteStatement(update));
+    QVERIFY(query.CommitTransaction());
+    // Read back from the file itself: the commit reached the store.
+    QSqlDatabase db = QSqlDatabase::database(store_, false);
+    QString error;
+    QCOMPARE(firstRowText(db, QStringLiteral("SELECT CHK_STATUS FROM MK_DAYMAKE"), &error), QStringLiteral("Y"));
+    // Autocommit again: a statement after the transaction is stored at once.
+    QVERIFY(query.ExecuteStatement(QStringLiteral("UPDATE MK_DAYMAKE SET CHK_STATUS = 'M'")));
+    QCOMPARE(firstRowText(db, QStringLiteral("SELECT CHK_STATUS FROM MK_DAYMAKE"), &error), QStringLiteral("M"));
+}
+
+void TdsEndpointTest::rowCountsAfterNoCount()
+{
+    // SQL Server keeps SET NOCOUNT ON for the session; the statements after one that sets it
+    // still learn how many rows they changed.
+    QVERIFY(startEndpoint(QStringLiteral("korean")));
+    DbQuery query;
+    query.SetConnection(connector_->Connection());
+    QVERIFY(query.ExecuteStatement(QStringLiteral("SET NOCOUNT ON\r\nUPDATE MK_DAYMAKE SET CHK_STATUS = 'Y'")));
+    QVERIFY(query.ExecuteStatement(QStringLiteral("UPDATE MK_DAYMAKE SET CHK_STATUS = 'N' WHERE CHK_STATUS = 'Y'")));
+    QCOMPARE(query.RowsAffected(), 1);
+    QVERIFY(query.ExecuteStatement(QStringLiteral("UPDATE MK_DAYMAKE SET CHK_STATUS = 'N' WHERE CHK_STATUS = 'Y'")));
+    QCOMPARE(query.RowsAffected(), 0);
+}
+
+QTEST_GUILESS_MAIN(TdsEndpointTest)
+#include "tds_endpoint_test.moc"

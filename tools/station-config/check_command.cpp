@@ -1,0 +1,143 @@
+#include "check_command.h"
+#include "site_values.h"
+#include "tcp_probe.h"
+
+#include "app/message_boxes.h"
+#include "app/program_end.h"
+#include "clock/shift_rule.h"
+#include "config/site_config.h"
+#include "db/db_connector.h"
+#include "db/db_query.h"
+#include "db/production_schema_check.h"
+#include "db/production_tables.h"
+#include "db/server_time.h"
+#include "db/sql_server_address.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kProbeTimeoutMillis = 5000;
+
+// GetServerTime shows a message and ends the program only when it has no connector, which
+// cannot happen here; should it, the message goes to the error output.
+class PrintedMessages : public MessageBoxes {
+public:
+    explicit PrintedMessages(QTextStream &err) : err_(err) {}
+    Answer show(const QString &title, const QString &text, Icon, Buttons) override
+    {
+        err_ << "station-config: " << title << ": " << text << Qt::endl;
+        return Answer::No;
+    }
+
+private:
+    QTextStream &err_;
+};
+
+class NoEnd : public ProgramEnd {
+public:
+    void end(int) override { ended_ = true; }
+    bool ended() const override { return ended_; }
+
+private:
+    bool ended_ = false;
+};
+
+bool isEmbedded(const QString &server)
+{
+    return server.trimmed().compare(QLatin1StringView("sqlite"), Qt::CaseInsensitive) == 0;
+}
+
+// Says where the connection goes; for SQL Server also whether the host answers on its port, so
+// that a failed connection can be told apart as a network or a login matter.
+void describeTarget(const DbConnector &connector, const QString &folder, QTextStream &out)
+{
+    if (isEmbedded(connector.Server)) {
+        out << "connection: embedded database " << QDir(folder).filePath(connector.Database.trimmed())
+            << Qt::endl;
+        return;
+    }
+    const SqlServerAddress address = parseSqlServerAddress(connector.Server);
+    if (!address.ok) {
+        out << "connection: the server \"" << connector.Server << "\" names no host and port" << Qt::endl;
+        return;
+    }
+    out << "connection: SQL Server " << address.host << " port " << address.port << ", database "
+        << connector.Database << ", user " << connector.User << ", ODBC driver " << freeTdsDriver()
+        << Qt::endl;
+    const QString unreachable = tcpProbe(address.host, address.port, kProbeTimeoutMillis);
+    if (unreachable.isEmpty())
+        out << "network: " << address.host << " answers on port " << address.port << Qt::endl;
+    else
+        out << "network: " << address.host << " port " << address.port << ": " << unreachable << Qt::endl;
+}
+
+int columnCount()
+{
+    int count = 0;
+    for (const production::Table &table : production::tables())
+        count += static_cast<int>(table.columns.size());
+    return count;
+}
+
+} // namespace
+
+int RunCheckCommand(const QString &filePath, QTextStream &out, QTextStream &err)
+{
+    // The settings, read as InitializeSystem reads them.
+    const QString folder = QFileInfo(filePath).absolutePath();
+    DbConnector connector(folder);
+    QString *targets[] = {&connector.Server, &connector.User, &connector.Password, &connector.Database};
+    for (int field = 1; field <= kSiteLastField; ++field) {
+        const SiteField read = ReadSiteConfigFileField(filePath, field);
+        if (!read.ok) {
+            err << "station-config: " << read.error << Qt::endl;
+            return kCheckConfigUnreadable;
+        }
+        *targets[field - 1] = read.value;
+    }
+    out << "site configuration: " << QFileInfo(filePath).absoluteFilePath() << Qt::endl;
+    describeTarget(connector, folder, out);
+
+    if (!connector.Connect()) {
+        err << "station-config: cannot connect; the station would start and show \"Server Error\" at its"
+               " first query"
+            << Qt::endl;
+        return kCheckNotConnected;
+    }
+    out << "connected" << Qt::endl;
+
+    bool lacking = false;
+    PrintedMessages messages(err);
+    NoEnd end;
+    const QString serverTime = GetServerTime(&connector, messages, end);
+    const std::optional<WorkShift> shift = ShiftRule(serverTime);
+    if (shift) {
+        out << "server time: " << serverTime << Qt::endl
+            << "work date: " << headerDateText(shift->workDate) << " (stored as "
+            << inspectionDateText(shift->workDate) << "), shift " << shift->caption << Qt::endl;
+    } else {
+        err << "station-config: the server's time cannot be read (\"" << serverTime
+            << "\"); the station would show no work date" << Qt::endl;
+        lacking = true;
+    }
+
+    DbQuery query;
+    query.SetConnection(connector.Connection());
+    const QStringList missing = missingProductionColumns(query);
+    for (const QString &name : missing)
+        out << "missing: " << name << Qt::endl;
+    if (missing.isEmpty()) {
+        out << "tables: all " << production::tables().size() << " tables and " << columnCount()
+            << " columns the station reads or writes are there" << Qt::endl;
+    } else {
+        err << "station-config: the database lacks " << missing.size()
+            << " of the tables and columns the station reads or writes" << Qt::endl;
+        lacking = true;
+    }
+    if (lacking)
+        return kCheckDatabaseLacking;
+    out << "ready" << Qt::endl;
+    return kCheckReady;
+}
