@@ -1,5 +1,7 @@
 #include "app/worker_grid.h"
 
+#include "app/cached_text_delegate.h"
+
 #include <QHeaderView>
 
 namespace {
@@ -21,6 +23,7 @@ WorkerGrid::WorkerGrid(QWidget *parent) : QTableWidget(parent)
     setWordWrap(true);
     setTextElideMode(Qt::ElideNone);
     setFocusPolicy(Qt::NoFocus);
+    setItemDelegate(new CachedTextDelegate(this));
     connect(this, &QTableWidget::cellClicked, this,
             [this](int row, int column) { clickCell(column + 1, row + 1); });
     showPage();
@@ -33,8 +36,14 @@ void WorkerGrid::setMaxRows(int rows)
 
 void WorkerGrid::setLogicalRowHeight(int row, int height)
 {
-    if (row >= 1 && row <= rowCount())
-        setRowHeight(row - 1, height * kPixelsPerTenHeightUnits / 10);
+    if (row < 1 || row > rowCount())
+        return;
+    const int pixels = height * kPixelsPerTenHeightUnits / 10;
+    // Rows made later start at this height, so that a list refilled with the same heights
+    // resizes no row: a resized row has the view paint the whole grid once more a moment later.
+    if (verticalHeader()->defaultSectionSize() != pixels)
+        verticalHeader()->setDefaultSectionSize(pixels);
+    setRowHeight(row - 1, pixels);
 }
 
 QString WorkerGrid::cellText(int col, int row) const
@@ -74,6 +83,10 @@ void WorkerGrid::setActiveCell(int col, int row)
 void WorkerGrid::setRedraw(bool on)
 {
     setUpdatesEnabled(on);
+    // The layout a refill asked for is done now, before the first paint, instead of by a timer
+    // that would have the whole grid painted a second time.
+    if (on)
+        executeDelayedItemsLayout();
 }
 
 void WorkerGrid::clickCell(int col, int row)

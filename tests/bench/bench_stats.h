@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+// What one operation took at one database size: every timed run in microseconds, and the most
+// statements one run handed to the database.
+struct OpTiming {
+    std::vector<double> micros;
+    int statements = 0;
+};
+
+// The place of run i (warm-up runs count below 0) in a turn of n things.
+inline qsizetype inTurn(int i, qsizetype n)
+{
+    return ((i % n) + n) % n;
+}
+
+// Median and 95th percentile (nearest rank) of the runs; 0 for none.
+double medianOf(std::vector<double> values);
+double percentileOf(std::vector<double> values, double percent);
