@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -89,6 +90,16 @@ QString firstAlteredValue(const QString &path, const QStringList &values)
     return {};
 }
 
+// The tool replaces a regular file or makes a missing one; a link, a folder, a FIFO or a device
+// in its place is never replaced (run as root on /dev/null it would replace the device).
+bool isReplaceable(const QString &path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return errno == ENOENT;
+    return S_ISREG(st.st_mode);
+}
+
 QFileDevice::Permissions permissionsFor(const QFileInfo &target)
 {
     if (target.exists())
@@ -111,6 +122,15 @@ int RunWriteCommand(const QString &filePath, const QStringList &values, QTextStr
             return 1;
         }
     }
+
+    const auto refuseTarget = [&] {
+        err << "station-config: " << filePath
+            << " is not a regular file (a link, folder, FIFO or device is never replaced); nothing was written"
+            << Qt::endl;
+        return 1;
+    };
+    if (!isReplaceable(filePath))
+        return refuseTarget();
 
     // The new content is checked in a file of its own beside the target, then renamed over
     // it, so a refused or failed write leaves the target as it was.
@@ -135,6 +155,8 @@ int RunWriteCommand(const QString &filePath, const QStringList &values, QTextStr
     }
 
     temp.setPermissions(permissionsFor(target));
+    if (!isReplaceable(filePath))  // something took its place while we wrote
+        return refuseTarget();
     if (std::rename(QFile::encodeName(temp.fileName()).constData(),
                     QFile::encodeName(filePath).constData())
         != 0) {
