@@ -4,12 +4,10 @@
 #include "app/station.h"
 #include "db/db_connection.h"
 #include "db/db_connector.h"
+#include "support/database_dump.h"
 #include "support/nth_call_faults.h"
 #include "support/station_harness.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QtTest>
 
 #include <functional>
@@ -84,35 +82,6 @@ WriteCase writeCase(const QString &name)
                 return why;
             },
             "CMD_DEL", QStringLiteral("원단 병합이 취소되지 않았습니다."), QStringLiteral("원단 병합이 취소되었습니다.")};
-}
-
-// Every row of every table, in order, with NULLs told from empty texts.
-QString databaseDump(const QString &path)
-{
-    QString dump;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("dump"));
-        db.setDatabaseName(path);
-        if (!db.open())
-            return QStringLiteral("cannot open");
-        QSqlQuery tables(db);
-        tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
-        QStringList names;
-        while (tables.next())
-            names << tables.value(0).toString();
-        for (const QString &table : names) {
-            dump += QStringLiteral("[%1]\n").arg(table);
-            QSqlQuery rows(db);
-            rows.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table));
-            while (rows.next()) {
-                for (int i = 0; i < rows.record().count(); ++i)
-                    dump += (rows.value(i).isNull() ? QStringLiteral("<null>") : rows.value(i).toString()) + u'|';
-                dump += u'\n';
-            }
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("dump"));
-    return dump;
 }
 
 // The roll's copy for the next roll: same rows, another number.
