@@ -264,25 +264,31 @@ private slots:
                 continue;
             // One row for the day, holding the last confirmed count and weight, the roll marked.
             QCOMPARE(value(db, QStringLiteral("SELECT COUNT(*) FROM MK_CHECK WHERE ROLL_NUM = '%1'").arg(roll)), "1");
-            QCOMPARE(value(db, QStringLiteral("SELECT TRIM(CHK_STATUS) FROM MK_DAYMAKE WHERE ROLL_NUM = '%1'").arg(roll)),
-                     "Y");
-            const QString count = value(db, QStringLiteral("SELECT G_BS FROM MK_CHECK WHERE ROLL_NUM = '%1'").arg(roll));
+            QCOMPARE(
+                value(db, QStringLiteral("SELECT TRIM(CHK_STATUS) FROM MK_DAYMAKE WHERE ROLL_NUM = '%1'").arg(roll)),
+                "Y");
+            const QString count =
+                value(db, QStringLiteral("SELECT G_BS FROM MK_CHECK WHERE ROLL_NUM = '%1'").arg(roll));
             QVERIFY2(confirmedCounts.value(roll).contains(count), qPrintable(roll + ": " + count));
-            const QString weight = value(db, QStringLiteral("SELECT BY_MGG FROM MK_CHECK WHERE ROLL_NUM = '%1'").arg(roll));
+            const QString weight =
+                value(db, QStringLiteral("SELECT BY_MGG FROM MK_CHECK WHERE ROLL_NUM = '%1'").arg(roll));
             QVERIFY2(confirmedWeights.value(roll).contains(weight) || confirmedWeights.value(roll).isEmpty(),
                      qPrintable(roll + ": " + weight));
         }
         // Every pair is either whole or apart: no roll is marked merged without its partner.
         for (const auto &[base, merged] : kPairs) {
-            const QString pair = value(db, QStringLiteral("SELECT B.NOTE || '/' || COALESCE(B.ADD_KG, '') || '/' || M.NOTE || "
-                                                          "'/' || M.CHK_STATUS FROM MK_DAYMAKE B, MK_DAYMAKE M "
-                                                          "WHERE B.ROLL_NUM = '%1' AND M.ROLL_NUM = '%2'")
-                                                .arg(base, merged));
-            const QString apart = value(db, QStringLiteral("SELECT COUNT(*) FROM MK_DAYMAKE WHERE ROLL_NUM IN ('%1', '%2') "
-                                                           "AND NOTE IS NULL AND COALESCE(CHK_STATUS, '') <> 'M' "
-                                                           "AND COALESCE(ADD_KG, 0) = 0")
-                                                 .arg(base, merged));
-            QVERIFY2(apart == "2" || pair == merged + "/23.5/" + base + "/M", qPrintable(base + ": " + pair + " " + apart));
+            const QString pair =
+                value(db, QStringLiteral("SELECT B.NOTE || '/' || COALESCE(B.ADD_KG, '') || '/' || M.NOTE || "
+                                         "'/' || M.CHK_STATUS FROM MK_DAYMAKE B, MK_DAYMAKE M "
+                                         "WHERE B.ROLL_NUM = '%1' AND M.ROLL_NUM = '%2'")
+                              .arg(base, merged));
+            const QString apart =
+                value(db, QStringLiteral("SELECT COUNT(*) FROM MK_DAYMAKE WHERE ROLL_NUM IN ('%1', '%2') "
+                                         "AND NOTE IS NULL AND COALESCE(CHK_STATUS, '') <> 'M' "
+                                         "AND COALESCE(ADD_KG, 0) = 0")
+                              .arg(base, merged));
+            QVERIFY2(apart == "2" || pair == merged + "/23.5/" + base + "/M",
+                     qPrintable(base + ": " + pair + " " + apart));
         }
     }
 };
@@ -291,7 +297,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     if (qEnvironmentVariableIsSet("FOUR_STATIONS_WORKER"))
-        return runStation(qEnvironmentVariableIntValue("FOUR_STATIONS_WORKER"), qEnvironmentVariable("FOUR_STATIONS_DB"));
+        return runStation(qEnvironmentVariableIntValue("FOUR_STATIONS_WORKER"),
+                          qEnvironmentVariable("FOUR_STATIONS_DB"));
     FourStationsTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -114,7 +114,8 @@ private slots:
         const RecordedMessage *m = h.messages().takeNext();
         QVERIFY(m);
         QCOMPARE(m->title, QStringLiteral("에러"));
-        QCOMPARE(m->text, QStringLiteral("프로그램 초기화에 실패하여 강제종료됩니다.\n프로그램 종료후 다시 시도해 주십시요."));
+        QCOMPARE(m->text,
+                 QStringLiteral("프로그램 초기화에 실패하여 강제종료됩니다.\n프로그램 종료후 다시 시도해 주십시요."));
         QVERIFY(h.messages().takeNext() == nullptr);
         QVERIFY(!QFile::exists(QStringLiteral("/tmp/somewhere-else.lock")));
     }

@@ -118,7 +118,8 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("empty file") << QByteArray() << QByteArray("[DS]\nServer=db\nPort=1433\n");
         QTest::newRow("appended after a blank line, the rest kept")
-            << QByteArray("; mill\n[Other]\nDriver=x") << QByteArray("; mill\n[Other]\nDriver=x\n\n[DS]\nServer=db\nPort=1433\n");
+            << QByteArray("; mill\n[Other]\nDriver=x")
+            << QByteArray("; mill\n[Other]\nDriver=x\n\n[DS]\nServer=db\nPort=1433\n");
         QTest::newRow("set in place whatever the case, other keys and comments kept")
             << QByteArray("[ds]\n  port = 1\n# note\nTrace=No\n\n[Other]\nServer=o\n")
             << QByteArray("[ds]\nPort=1433\n# note\nTrace=No\nServer=db\n\n[Other]\nServer=o\n");

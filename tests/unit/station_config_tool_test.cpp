@@ -245,7 +245,9 @@ private slots:
             QCOMPARE(file.readAll(), QByteArray("mill"));
         }
         if (kind != "device") {
-            QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(),
+            QCOMPARE(QDir(dir.path())
+                         .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                         .size(),
                      kind == "link" ? 2 : 1);
         }
     }

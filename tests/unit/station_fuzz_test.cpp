@@ -1,8 +1,9 @@
 // Long seeded random sequences of keypad keys, physical keys, typing and clicks on every control
 // of every panel, on a database of odd rows. After every step: the station still runs (or ended
 // through its own exit), every statement it sent parses, MK_CHECK and MK_DAYMAKE change only
-// with a confirmed save or merge, and a weight total typed on the panel never exceeds the roll
-// weight. STATION_FUZZ_SEED and STATION_FUZZ_STEPS choose another run.
+// with a confirmed save or merge, and no keypad key raises the weight total above the roll
+// weight. STATION_FUZZ_SEED and STATION_FUZZ_STEPS choose another run; STATION_FUZZ_TRACE prints
+// every step and the messages it brought.
 #include "app/frmfac.h"
 #include "app/panel3d.h"
 #include "app/station.h"
@@ -104,7 +105,8 @@ private:
                     if (h_->running())
                         h_->pressKey(QStringLiteral("TXTMEG_BARCODE(1)"), Qt::Key_Return);
                 } else {
-                    const QString box = next.endsWith(u'1') ? QStringLiteral("txtPoor_SUB1(%1)") : QStringLiteral("txtPoor_SUB2(%1)");
+                    const QString box =
+                        next.endsWith(u'1') ? QStringLiteral("txtPoor_SUB1(%1)") : QStringLiteral("txtPoor_SUB2(%1)");
                     h_->type(box.arg(random.bounded(13)), value);
                 }
             }
@@ -128,7 +130,9 @@ private:
             QStringList names = visibleNamed<QAbstractButton>() + visibleNamed<QLabel>();
             // The keypad's forty keys would drown the rest: half the touches go to the others.
             if (random.bounded(2)) {
-                names.removeIf([](const QString &n) { return n.startsWith(QLatin1String("BTN_NUM")) || n.startsWith(QLatin1String("BTN_STR")); });
+                names.removeIf([](const QString &n) {
+                    return n.startsWith(QLatin1String("BTN_NUM")) || n.startsWith(QLatin1String("BTN_STR"));
+                });
             }
             if (names.isEmpty())
                 return QStringLiteral("nothing to click");
@@ -185,7 +189,8 @@ private:
 private slots:
     void initTestCase()
     {
-        fixture_ = qEnvironmentVariable("STATION_SOURCE_DIR") + QStringLiteral("/tests/scenarios/fixtures/odd_rows.sql");
+        fixture_ =
+            qEnvironmentVariable("STATION_SOURCE_DIR") + QStringLiteral("/tests/scenarios/fixtures/odd_rows.sql");
     }
 
     void randomStepsKeepTheStationAndTheDataWhole()
@@ -193,8 +198,9 @@ private slots:
         const quint32 seed = qEnvironmentVariableIsSet("STATION_FUZZ_SEED")
                                  ? quint32(qEnvironmentVariableIntValue("STATION_FUZZ_SEED"))
                                  : kDefaultSeed;
-        const int steps = qEnvironmentVariableIsSet("STATION_FUZZ_STEPS") ? qEnvironmentVariableIntValue("STATION_FUZZ_STEPS")
-                                                                          : kDefaultSteps;
+        const int steps = qEnvironmentVariableIsSet("STATION_FUZZ_STEPS")
+                              ? qEnvironmentVariableIntValue("STATION_FUZZ_STEPS")
+                              : kDefaultSteps;
         QRandomGenerator random(seed);
         QVERIFY(startStation());
         const QStringList watched = {QStringLiteral("MK_CHECK"), QStringLiteral("MK_DAYMAKE")};
@@ -206,14 +212,15 @@ private slots:
             const QString totalBefore = h_->window()->ui.LBDPoor[12]->text();
             const QString did = step(random);
             const QString where = QStringLiteral("seed %1, step %2: %3").arg(seed).arg(i).arg(did);
-            if (qEnvironmentVariableIsSet("STATION_FUZZ_TRACE"))
-                qInfo() << where << h_->window()->ui.SPPoor_SUB1->isVisible() << h_->window()->ui.SPPoor_SUB2->isVisible();
+            const bool trace = qEnvironmentVariableIsSet("STATION_FUZZ_TRACE");
+            if (trace)
+                qInfo() << where;
 
             QStringList shown;
             while (const RecordedMessage *m = h_->messages().takeNext())
                 shown << m->text;
             h_->messages().takeFailures();
-            if (qEnvironmentVariableIsSet("STATION_FUZZ_TRACE"))
+            if (trace)
                 qInfo() << shown;
 
             const QStringList bad = unparsedStatements();
@@ -244,13 +251,15 @@ private slots:
             // A total the keypad raised stays within the roll weight shown on the card. (Opening
             // the panel shows what is stored, and a physical keyboard types past the keypad's check.)
             const QString total = w.ui.LBDPoor[12]->text();
-            const bool keypadKey = did.startsWith(QLatin1String("click BTN_NUM")) || did.startsWith(QLatin1String("click BTN_STR"));
+            const bool keypadKey =
+                did.startsWith(QLatin1String("click BTN_NUM")) || did.startsWith(QLatin1String("click BTN_STR"));
             if (w.ui.SPPoor_SUB2->isVisible() && total != totalBefore && keypadKey) {
                 const double weight = numberFromText(total).value_or(0);
                 const double roll = numberFromText(w.ui.LBDPoor[8]->text()).value_or(0);
                 // Stored weights may already stand above it: a key then never raises the total.
                 const double before = numberFromText(totalBefore).value_or(0);
-                QVERIFY2(weight <= roll || weight <= before, qPrintable(where + ": total " + total + " above " + w.ui.LBDPoor[8]->text()));
+                QVERIFY2(weight <= roll || weight <= before,
+                         qPrintable(where + ": total " + total + " above " + w.ui.LBDPoor[8]->text()));
             }
         }
         qInfo("seed %u: %d steps, %d with a roll card open, %d confirmed writes, %d new starts", seed, steps, onCard,
