@@ -195,7 +195,17 @@ private slots:
         }
         QSqlDatabase::removeDatabase(QStringLiteral("setup"));
 
+        // Another program holds the write lock from before the stations start until one of them
+        // has answered a save with the failure message (a station waits 5 s for the lock), so
+        // the busy database is met however fast or slow the machine is.
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+        holder.setDatabaseName(path);
+        QVERIFY(holder.open());
+        auto hold = std::make_unique<QSqlQuery>(holder);
+        QVERIFY(hold->exec(QStringLiteral("BEGIN IMMEDIATE")));
+
         QList<QProcess *> stations;
+        QList<QByteArray> reports(kStations);
         // Stations still running when a check fails are stopped, not left behind.
         const auto stopAll = qScopeGuard([&] {
             for (QProcess *p : stations) {
@@ -216,26 +226,30 @@ private slots:
         for (QProcess *p : stations)
             QVERIFY(p->waitForStarted(20000));
 
-        // Another program holds the write lock for longer than a station waits, a little after
-        // the stations begin: the saves meanwhile must answer with the failure message.
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
-            db.setDatabaseName(path);
-            QVERIFY(db.open());
-            QTest::qWait(1500);
-            QSqlQuery hold(db);
-            QVERIFY(hold.exec(QStringLiteral("BEGIN IMMEDIATE")));
-            QTest::qWait(8000);
-            QVERIFY(hold.exec(QStringLiteral("ROLLBACK")));
+        QElapsedTimer held;
+        held.start();
+        const auto anyRefused = [&] {
+            return std::any_of(reports.cbegin(), reports.cend(), [](const QByteArray &r) { return r.contains("|FAIL|"); });
+        };
+        while (!anyRefused() && held.elapsed() < 120000) {
+            QTest::qWait(100);
+            for (int k = 0; k < kStations; ++k)
+                reports[k] += stations[k]->readAllStandardOutput();
         }
+        QVERIFY(hold->exec(QStringLiteral("ROLLBACK")));
+        hold.reset();
+        holder.close();
+        holder = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("holder"));
 
         QMap<QString, QSet<QString>> confirmedCounts, confirmedWeights, refusedCounts, refusedWeights;
         int failures = 0;
         int confirmed = 0;
-        for (QProcess *p : stations) {
-            QVERIFY(p->waitForFinished(240000));
-            const QString report = QString::fromUtf8(p->readAllStandardOutput());
+        for (int k = 0; k < kStations; ++k) {
+            QProcess *p = stations[k];
+            // A station may have ended while the lock was held; waitForFinished says false then.
+            QVERIFY(p->state() == QProcess::NotRunning || p->waitForFinished(240000));
+            const QString report = QString::fromUtf8(reports[k] + p->readAllStandardOutput());
             QCOMPARE(p->exitStatus(), QProcess::NormalExit);
             QVERIFY2(p->exitCode() == 0 && report.contains(QStringLiteral("DONE")), qPrintable(report));
             for (const QString &line : report.split(u'\n', Qt::SkipEmptyParts)) {
