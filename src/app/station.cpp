@@ -21,10 +21,26 @@ using controls::tw;
 
 namespace {
 
+void showStartFailure(const StationEnvironment &env)
+{
+    env.messages->ok(QStringLiteral("에러"),
+                     QStringLiteral("프로그램 초기화에 실패하여 강제종료됩니다.\n"
+                                    "프로그램 종료후 다시 시도해 주십시요."),
+                     MessageBoxes::Icon::Exclamation);
+    env.programEnd->end(1);
+}
+
+// A lock that cannot be opened tells nothing about other copies; starting anyway would let every
+// copy run, so the start fails as when the settings cannot be read.
 bool refuseSecondInstance(const StationEnvironment &env, InstanceLock &lock)
 {
-    if (lock.acquire())
+    const InstanceLock::Outcome outcome = lock.take();
+    if (outcome == InstanceLock::Outcome::Held)
         return false;
+    if (outcome == InstanceLock::Outcome::Unavailable) {
+        showStartFailure(env);
+        return true;
+    }
     env.messages->ok(QStringLiteral("Warning"),
                      twoLanguageText(QStringLiteral("프로그램이 이미 실행중입니다."),
                                      QStringLiteral("The program is already running.")),
@@ -43,11 +59,7 @@ std::unique_ptr<DbConnector> InitializeSystem(const StationEnvironment &env)
     for (int i = 0; i < 4; ++i) {
         const SiteField field = ReadSiteConfigField(env.systemFolder, fields[i]);
         if (!field.ok) {
-            env.messages->ok(QStringLiteral("에러"),
-                             QStringLiteral("프로그램 초기화에 실패하여 강제종료됩니다.\n"
-                                            "프로그램 종료후 다시 시도해 주십시요."),
-                             MessageBoxes::Icon::Exclamation);
-            env.programEnd->end(1);
+            showStartFailure(env);
             return nullptr;
         }
         *targets[i] = field.value;

@@ -3,7 +3,8 @@
 #include <QLineEdit>
 
 // A single-line entry box that reports the events the handlers are written against:
-// gaining and losing the focus, and a key going down.
+// gaining and losing the focus, and a key going down. It never holds a control character
+// (NUL, tab, line ends …): however the text comes in, typed, pasted or set, they are dropped.
 class TextBox : public QLineEdit {
     Q_OBJECT
 public:

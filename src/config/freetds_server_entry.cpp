@@ -1,7 +1,6 @@
 #include "config/freetds_server_entry.h"
+#include "config/locked_file_update.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <optional>
@@ -142,23 +141,5 @@ QByteArray WithFreeTdsServerEntry(const QByteArray &conf, const FreeTdsServerEnt
 
 bool WriteFreeTdsServerEntry(const QString &confPath, const FreeTdsServerEntry &entry)
 {
-    QFile current(confPath);
-    QByteArray conf;
-    const bool exists = current.exists();
-    if (exists) {
-        // A file we cannot read must not be replaced by one holding only our entry.
-        if (!current.open(QIODevice::ReadOnly))
-            return false;
-        conf = current.readAll();
-        if (current.error() != QFileDevice::NoError)
-            return false;
-        current.close();
-    }
-    const QByteArray updated = WithFreeTdsServerEntry(conf, entry);
-    if (exists && updated == conf)
-        return true;
-    QSaveFile file(confPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(updated) != updated.size())
-        return false;
-    return file.commit();
+    return UpdateSharedFile(confPath, [&](const QByteArray &conf) { return WithFreeTdsServerEntry(conf, entry); });
 }

@@ -26,7 +26,8 @@ bool IsWritableFreeTdsServerName(const QString &name);
 // comment, blank line and other section stay.
 QByteArray WithFreeTdsServerEntry(const QByteArray &conf, const FreeTdsServerEntry &entry);
 
-// Puts `entry` into the file at confPath, creating it if missing. The file is replaced in one
-// step (a temporary file renamed over it), so a crash never leaves half a file. Returns false
-// when the file could not be read or written; it is then left as it was.
+// Puts `entry` into the file at confPath, creating it if missing: one write of the whole file,
+// under a lock, replaced in one step (see UpdateSharedFile), so stations starting together
+// never lose or repeat another entry. Returns false when the file could not be read or written;
+// it is then left as it was.
 bool WriteFreeTdsServerEntry(const QString &confPath, const FreeTdsServerEntry &entry);

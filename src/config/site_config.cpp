@@ -1,9 +1,9 @@
 #include "config/site_config.h"
 #include "config/delimited_fields.h"
+#include "config/site_file_bytes.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 
 namespace {
 
@@ -46,12 +46,6 @@ QString readKoreanCodePage(const QByteArray &bytes)
     return text;
 }
 
-QString readError(const QFile &file)
-{
-    return QStringLiteral("Cannot read the site configuration file %1: %2")
-        .arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
-}
-
 }  // namespace
 
 QString GetSystemFolder()
@@ -72,17 +66,13 @@ SiteField ReadSiteConfigField(const QString &systemFolder, int n)
 SiteField ReadSiteConfigFileField(const QString &filePath, int n)
 {
     SiteField result;
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = readError(file);
-        return result;
-    }
-    const QString content = readKoreanCodePage(file.readAll());
-    if (file.error() != QFileDevice::NoError) {
-        result.error = readError(file);
+    const SiteFileBytes bytes = ReadSiteFileBytes(filePath);
+    if (!bytes.error.isEmpty()) {
+        result.error = QStringLiteral("Cannot read the site configuration file %1: %2")
+                           .arg(QDir::toNativeSeparators(filePath), bytes.error);
         return result;
     }
     result.ok = true;
-    result.value = cutField(DecodeSiteText(JoinDelimitedFields(content)), n);
+    result.value = cutField(DecodeSiteText(JoinDelimitedFields(readKoreanCodePage(bytes.content))), n);
     return result;
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "db/db_faults.h"
+
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The open connection shared by the connector and its queries. Statements arrive in the
@@ -50,6 +53,13 @@ public:
     void setStatementObserver(std::function<void(const QString &)> observer);
     void notifyStatement(const QString &sql) const;
 
+    // Tests only: a fault injector asked before each query, statement and commit; null: none.
+    void setFaults(std::shared_ptr<DbFaults> faults) { faults_ = std::move(faults); }
+    bool faultInjected(DbOperation operation, const QString &sql) const
+    {
+        return faults_ && faults_->fails(operation, sql);
+    }
+
     // The embedded database's GETDATE(): the machine's local time unless a fixed time is set.
     void setFixedClock(std::optional<QDateTime> when);
     std::optional<QDateTime> fixedClock() const { return fixedClock_; }
@@ -81,4 +91,5 @@ private:
     QString connectionName_;
     std::function<void(const QString &)> observer_;
     std::optional<QDateTime> fixedClock_;
+    std::shared_ptr<DbFaults> faults_;
 };

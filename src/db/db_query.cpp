@@ -21,6 +21,8 @@ void DbQuery::SetConnection(std::shared_ptr<DbConnection> connection)
 bool DbQuery::OpenQuery(const QString &sql, int /*cursorType*/, int /*lockType*/)
 {
     CloseQuery();
+    if (connection_ && connection_->faultInjected(DbOperation::OpenQuery, sql))
+        return false;
     std::optional<QSqlQuery> ran = run(sql);
     if (!ran)
         return false;
@@ -98,6 +100,8 @@ void DbQuery::CloseQuery()
 bool DbQuery::ExecuteStatement(const QString &sql)
 {
     rowsAffected_ = -1;
+    if (connection_ && connection_->faultInjected(DbOperation::ExecuteStatement, sql))
+        return false;
     std::optional<QSqlQuery> ran = run(sql);
     if (!ran)
         return false;
@@ -140,6 +144,8 @@ bool DbQuery::BeginTransaction()
 
 bool DbQuery::CommitTransaction()
 {
+    if (connection_ && connection_->faultInjected(DbOperation::CommitTransaction, QString()))
+        return false;  // as a commit the database refuses: the transaction stays open
     return connection_ && connection_->commitTransaction();
 }
 

@@ -20,5 +20,7 @@ Keypad::Keypad(Frmfac &window) : w(window)
     for (int i = 0; i < static_cast<int>(ui.txtPoor_SUB1.size()); ++i) {
         QObject::connect(ui.txtPoor_SUB1[i], &TextBox::gotFocus, [this, i] { txtPoor_SUB1_GotFocus(i); });
         QObject::connect(ui.txtPoor_SUB2[i], &TextBox::gotFocus, [this, i] { txtPoor_SUB2_GotFocus(i); });
+        QObject::connect(ui.txtPoor_SUB1[i], &TextBox::textEdited, [this, i] { txtPoor_SUB1_Change(i); });
+        QObject::connect(ui.txtPoor_SUB2[i], &TextBox::textEdited, [this, i] { txtPoor_SUB2_Change(i); });
     }
 }

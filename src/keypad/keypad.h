@@ -21,6 +21,12 @@ public:
     void txtPoor_SUB1_GotFocus(int index);
     void txtPoor_SUB2_GotFocus(int index);
 
+    // A registration box edited on a physical keyboard (or pasted into): its panel's total is
+    // kept as the keypad keeps it, so a scanner or keyboard cannot type a weight total above the
+    // roll weight either.
+    void txtPoor_SUB1_Change(int index);
+    void txtPoor_SUB2_Change(int index);
+
 private:
     // How both key blocks begin: the key counts as input, and acts only while one of the panels
     // with an entry box is up and the target names a box. Returns that box, or null.

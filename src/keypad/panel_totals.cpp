@@ -29,10 +29,12 @@ void Keypad::recomputeCountTotal()
 void Keypad::recomputeWeightTotal()
 {
     // Compared as shown: 0.1 + 0.2 is the 0.3 on the screen, not a hair above it.
-    const QString total = plainNumber(sumOf(w.ui.txtPoor_SUB2));
-    // A card without a readable roll weight leaves no room for any defect weight.
+    const double sum = sumOf(w.ui.txtPoor_SUB2);
+    const QString total = plainNumber(sum);
+    // A card without a readable roll weight leaves no room for any defect weight. A sum beyond
+    // the largest number has no shown form and is compared as it is, so it is refused too.
     const double rollWeight = numberFromText(w.ui.LBDPoor[8]->text()).value_or(0);
-    if (numberFromText(total).value_or(0) <= rollWeight) {
+    if (numberFromText(total).value_or(sum) <= rollWeight) {
         w.ui.LBDPoor[12]->setText(total);
         return;
     }

@@ -1,4 +1,5 @@
 #include "lookup/number_format.h"
+#include "lookup/blank_trim.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -63,30 +64,48 @@ QString plainNumber(double value)
 {
     if (!std::isfinite(value))
         return QString::number(value);
-    // 'e' with 14 places is the value at 15 significant digits; its exponent tells how many
-    // decimals the plain form needs to keep them.
+    // 'e' with 14 places gives the 15 significant digits and the exponent; the plain form is
+    // made from those digits alone, so a large value shows no digits the value does not have.
     const QString scientific = QString::number(value, 'e', 14);
-    const double rounded = scientific.toDouble();
-    const int exponent = scientific.mid(scientific.indexOf(QLatin1Char('e')) + 1).toInt();
-    QString plain = QString::number(rounded, 'f', std::max(0, 14 - exponent));
-    if (plain.contains(QLatin1Char('.'))) {
-        while (plain.endsWith(QLatin1Char('0')))
-            plain.chop(1);
-        if (plain.endsWith(QLatin1Char('.')))
-            plain.chop(1);
+    const qsizetype e = scientific.indexOf(QLatin1Char('e'));
+    const bool negative = scientific.startsWith(QLatin1Char('-'));
+    QString digits = scientific.left(e).remove(QLatin1Char('-')).remove(QLatin1Char('.'));
+    const int exponent = scientific.mid(e + 1).toInt();
+    QString integer;
+    QString fraction;
+    if (exponent >= 0) {
+        digits = digits.leftJustified(exponent + 1, QLatin1Char('0'));
+        integer = digits.left(exponent + 1);
+        fraction = digits.mid(exponent + 1);
+    } else {
+        integer = QStringLiteral("0");
+        fraction = QString(-exponent - 1, QLatin1Char('0')) + digits;
     }
-    if (plain == QLatin1String("-0"))
-        plain = QStringLiteral("0");
+    while (fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    QString plain = fraction.isEmpty() ? integer : integer + QLatin1Char('.') + fraction;
+    if (negative && plain != QLatin1String("0"))
+        plain.prepend(QLatin1Char('-'));
     return plain;
+}
+
+bool isShownExactly(double value)
+{
+    return std::isfinite(value) && std::fabs(value) < kExactlyShownLimit;
 }
 
 QString formatNumber(double value, QStringView pattern)
 {
+    if (!std::isfinite(value))
+        return QString();
     return roundDecimalText(plainNumber(value), decimalsOf(pattern));
 }
 
 QString formatNumber(const QString &text, QStringView pattern)
 {
     const std::optional<double> value = numberFromText(text);
-    return value ? formatNumber(*value, pattern) : text;
+    if (!value)
+        return text;
+    // A value beyond what the pattern can show digit for digit is shown as the database holds it.
+    return isShownExactly(*value) ? formatNumber(*value, pattern) : trimBlanks(text);
 }

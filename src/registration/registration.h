@@ -57,8 +57,10 @@ private:
     // whether there is a row.
     bool loadRegistration(const QString &sql, bool *exists);
     // The registration statement and the status statement in one transaction; false, with
-    // nothing written, when either fails.
-    bool writeRegistration(const QString &statement, const QString &status, bool statusAsQuery);
+    // nothing written, when either fails, or when an insert finds the roll registered for the
+    // day by another station since the panel opened.
+    bool writeRegistration(const QString &statement, const QString &status, bool statusAsQuery,
+                           const RegistrationKey &key);
     void returnToInspectorPanel();
 
     Frmfac &w;

@@ -64,7 +64,7 @@ QString countBoxText(const QString &stored)
     const std::optional<double> value = numberFromText(stored);
     if (!value)
         return trimBlanks(stored);
-    const QString shown = formatNumber(*value, u"#0");
+    const QString shown = formatNumber(stored, u"#0");
     return shown == QLatin1String("0") ? QString() : shown;
 }
 
@@ -73,5 +73,5 @@ QString weightBoxText(const QString &stored)
     const std::optional<double> value = numberFromText(stored);
     if (!value || *value == 0)
         return QString();
-    return formatNumber(*value, u"#0.00");
+    return formatNumber(stored, u"#0.00");
 }

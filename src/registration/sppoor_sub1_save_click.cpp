@@ -37,7 +37,7 @@ void Registration::SPPoor_SUB1_SAVE_Click()
     const RegistrationKey key = cardKey(true);
     const QString statement = w.vars.RegistrationMode == QLatin1String("I") ? CountInsertStatement(key, counts)
                                                                               : CountUpdateStatement(key, counts);
-    if (!writeRegistration(statement, CountStatusStatement(key.rollNumber), false)) {
+    if (!writeRegistration(statement, CountStatusStatement(key.rollNumber), false, key)) {
         showSaveFailed(w.messages());
         return;
     }

@@ -39,7 +39,7 @@ void Registration::SPPoor_SUB2_SAVE_Click()
     const RegistrationKey key = cardKey(true);
     const QString statement = w.vars.RegistrationMode == QLatin1String("I") ? WeightInsertStatement(key, weights)
                                                                               : WeightUpdateStatement(key, weights);
-    if (!writeRegistration(statement, WeightStatusStatement(key.rollNumber), true)) {
+    if (!writeRegistration(statement, WeightStatusStatement(key.rollNumber), true, key)) {
         showSaveFailed(w.messages());
         return;
     }

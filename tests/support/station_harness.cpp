@@ -437,7 +437,15 @@ QString StationHarness::type(const QString &name, const QString &text)
         QWidget *target = QApplication::focusWidget();
         if (!target)
             return QStringLiteral("no control has the focus after %1 of the characters").arg(i);
-        QTest::keyClicks(target, text.mid(i, 1));
+        // A character beyond ASCII (Korean) has no key of its own: it arrives as the text of a key
+        // event without a key code, as an input method delivers it. Surrogate pairs go as one.
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        if (character.at(0).unicode() < 128)
+            QTest::keyClicks(target, character);
+        else
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, character, Qt::NoModifier);
+        i += length - 1;
         settle();
     }
     return QString();

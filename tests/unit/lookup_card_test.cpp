@@ -32,6 +32,8 @@ INSERT INTO MK_DAYMAKE (ROLL_NUM, JOB_DATE, MACH_CODE, ORD_SERL, DAY_GUBUN, LOT_
   ('R261210A00007', '2026/12/11', 'M77', '2', 'N', 'LOT-0', 15, 'abc', 'N', 'N'),
   ('R261210A00008', '2026/12/11', 'M77', '2', 'N', 'LOT-0', 'n/a', 2, 'N', 'N'),
   ('R261210A00009', '2026/12/11', 'M77', '2', 'N', 'LOT-0', 8.125, 0.005, 'n', 'm'),
+  ('R261210A00010', '2026/12/11', 'M77', '2', 'N', 'LOT-0', 1e308, -1e308, 'N', 'N'),
+  ('R261210A00011', '2026/12/11', 'M77', '2', 'N', 'LOT-0', 1.23e29, 0, 'N', 'N'),
   ('AB12', '2026/12/11', 'M77', '2', 'N', 'LOT-0', 1, 0, 'N', 'N');
 -- 3 + (2 + 1) on the 9th; 4 + 1 on the 10th, whose pair is lost with its NULL G_SP: 11.
 INSERT INTO MK_CHECK (ROLL_NUM, CHECK_DATE, G_BS, G_SP, G_SB, G_MS) VALUES
@@ -152,6 +154,11 @@ void LookupCardTest::showsWeightsAndTotals_data()
     QTest::newRow("defect weight not a number") << "R261210A00007" << QStringList{"15.00", "abc", "", "0"};
     QTest::newRow("weight not a number") << "R261210A00008" << QStringList{"n/a", "2.00", "", "0"};
     QTest::newRow("halves round up") << "R261210A00009" << QStringList{"8.13", "0.01", "8.12", "0"};
+    // Beyond 15 integer digits: as the database gives them; a net weight past the largest
+    // number is none.
+    QTest::newRow("largest numbers") << "R261210A00010" << QStringList{"1e+308", "-1e+308", "", "0"};
+    QTest::newRow("large float") << "R261210A00011"
+                                 << QStringList{"1.23e+29", "0.00", "123000000000000000000000000000.00", "0"};
 }
 
 void LookupCardTest::showsWeightsAndTotals()

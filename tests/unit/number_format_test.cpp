@@ -12,6 +12,7 @@ private slots:
     void formatsWithAPattern();
     void writesPlainNumbers_data();
     void writesPlainNumbers();
+    void sumsBeyondTheLargestNumberShowNothing();
     void readsWholeTextsAsNumbers_data();
     void readsWholeTextsAsNumbers();
     void ignoresTheMachineLocale();
@@ -43,6 +44,11 @@ void NumberFormatTest::formatsWithAPattern_data()
     QTest::newRow("grouped text is not a number") << "1,234" << "#0" << "1,234";
     QTest::newRow("number with a unit is not a number") << "12kg" << "#0.00" << "12kg";
     QTest::newRow("infinity is not a number") << "inf" << "#0.00" << "inf";
+    // Beyond 15 integer digits the value is shown as the database holds it.
+    QTest::newRow("largest numbers as held") << " 1e308" << "#0.00" << "1e308";
+    QTest::newRow("largest negative as held") << "-1.0e+308" << "#0.00" << "-1.0e+308";
+    QTest::newRow("large float as held") << "1.23e29" << "#0" << "1.23e29";
+    QTest::newRow("fifteen integer digits still shown") << "999999999999999" << "#0.00" << "999999999999999.00";
 }
 
 void NumberFormatTest::formatsWithAPattern()
@@ -66,6 +72,8 @@ void NumberFormatTest::writesPlainNumbers_data()
     QTest::newRow("small without exponent") << 0.00001 << "0.00001";
     QTest::newRow("large without exponent") << 1e20 << "100000000000000000000";
     QTest::newRow("fifteen digits kept") << 123456.789012345 << "123456.789012345";
+    QTest::newRow("no digits the value does not have") << 1.23e29 << "123000000000000000000000000000";
+    QTest::newRow("negative small") << -0.000125 << "-0.000125";
 }
 
 void NumberFormatTest::writesPlainNumbers()
@@ -73,6 +81,13 @@ void NumberFormatTest::writesPlainNumbers()
     QFETCH(double, value);
     QFETCH(QString, plain);
     QCOMPARE(plainNumber(value), plain);
+}
+
+void NumberFormatTest::sumsBeyondTheLargestNumberShowNothing()
+{
+    QCOMPARE(formatNumber(1e308 - (-1e308), u"#0.00"), QString());
+    QCOMPARE(formatNumber(-1e308 * 10, u"#0"), QString());
+    QCOMPARE(formatNumber(1.23e29, u"#0.00"), QStringLiteral("123000000000000000000000000000.00"));
 }
 
 void NumberFormatTest::readsWholeTextsAsNumbers_data()

@@ -1,5 +1,6 @@
 #include "config/delimited_fields.h"
 #include "config/site_config.h"
+#include "config/site_file_bytes.h"
 #include "config/site_random.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <sys/stat.h>
 
 namespace {
 
@@ -204,27 +206,51 @@ private slots:
         QCOMPARE(ReadSiteConfigField(folder_.path(), 4).value, QStringLiteral("db"));
     }
 
+    // Only a regular file of a configuration line's size is read: a FIFO must not hang the start
+    // and a link to an endless device must not exhaust the memory.
     void unreadableFileIsAnError_data()
     {
-        QTest::addColumn<bool>("asFolder");
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("n");
-        QTest::newRow("missing file") << false << 1;
-        QTest::newRow("missing file, field 5") << false << 5;
-        QTest::newRow("a folder in its place") << true << 1;
+        QTest::newRow("missing file") << "missing" << 1;
+        QTest::newRow("missing file, field 5") << "missing" << 5;
+        QTest::newRow("a folder in its place") << "folder" << 1;
+        QTest::newRow("a FIFO in its place") << "fifo" << 1;
+        QTest::newRow("a link to /dev/zero") << "zero" << 1;
+        QTest::newRow("a link to /dev/null") << "null" << 1;
+        QTest::newRow("larger than a configuration line can be") << "large" << 1;
     }
     void unreadableFileIsAnError()
     {
-        QFETCH(bool, asFolder);
+        QFETCH(QString, kind);
         QFETCH(int, n);
         QTemporaryDir emptyFolder;
         QVERIFY(emptyFolder.isValid());
-        if (asFolder)
+        const QString path = siteConfigPath(emptyFolder.path());
+        if (kind == "folder")
             QVERIFY(QDir(emptyFolder.path()).mkdir(kSiteConfigFileName));
+        if (kind == "fifo")
+            QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0644) == 0);
+        if (kind == "zero" || kind == "null")
+            QVERIFY(QFile::link(QStringLiteral("/dev/") + kind, path));
+        if (kind == "large") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write(QByteArray(kSiteFileMaxBytes + 1, 'A')) == kSiteFileMaxBytes + 1);
+        }
 
         const SiteField field = ReadSiteConfigField(emptyFolder.path(), n);
         QVERIFY(!field.ok);
         QCOMPARE(field.value, QString());
         QVERIFY2(field.error.contains(kSiteConfigFileName), qPrintable(field.error));
+    }
+
+    void fileOfTheLargestSizeIsRead()
+    {
+        const QString plain = plainSiteText(QStringLiteral("X"), {"server", "user", "password", "db"});
+        const QByteArray line = EncodeSiteText(plain).toLatin1();
+        writeSiteFile(line + QByteArray(kSiteFileMaxBytes - line.size(), '\t'));
+        QCOMPARE(ReadSiteConfigField(folder_.path(), 4).value, QStringLiteral("db"));
     }
 
     void systemFolderIsEtcBesideTheProgramsFolder()

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -198,6 +199,57 @@ private slots:
         QCOMPARE(runTool(QStringList{"write", filePath()} + earlier).exitCode, 0);
         QVERIFY(runTool({"write", filePath(), QString(31, u's'), "u", "p", "d"}).exitCode > 0);
         QCOMPARE(runTool({"show", filePath(), "--reveal"}).out, shownValues(earlier));
+    }
+
+    // Only a regular file or a missing path is written; whatever else the path names stays.
+    void placesThatAreNoFileAreRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("link to a file") << "link";
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("device") << "device";
+    }
+    void placesThatAreNoFileAreRefused()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QString path = dir.filePath(QStringLiteral("AGFDXQ_QQDU.DAT"));
+        const QString real = dir.filePath(QStringLiteral("real.dat"));
+        if (kind == "link") {
+            QFile file(real);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("mill") == 4);
+            file.close();
+            QVERIFY(QFile::link(real, path));
+        }
+        if (kind == "fifo")
+            QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0644) == 0);
+        if (kind == "folder")
+            QVERIFY(QDir().mkdir(path));
+        if (kind == "device")
+            path = QStringLiteral("/dev/null");
+        struct stat before {};
+        QVERIFY(::lstat(QFile::encodeName(path).constData(), &before) == 0);
+
+        const ToolRun write = runTool({"write", path, "MILLSERVER", "sa", "secret", "MILL_PROD"});
+        QCOMPARE(write.exitCode, 1);
+        QVERIFY2(write.err.contains(QStringLiteral("is not a regular file")), qPrintable(write.err));
+
+        struct stat after {};
+        QVERIFY(::lstat(QFile::encodeName(path).constData(), &after) == 0);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_ino, before.st_ino);
+        if (kind == "link") {
+            QFile file(real);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("mill"));
+        }
+        if (kind != "device") {
+            QCOMPARE(QDir(dir.path())
+                         .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                         .size(),
+                     kind == "link" ? 2 : 1);
+        }
     }
 
     void showMasksThePassword_data()

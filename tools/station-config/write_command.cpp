@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,6 +91,16 @@ QString firstAlteredValue(const QString &path, const QStringList &values)
     return {};
 }
 
+// The tool replaces a regular file or makes a missing one; a link, a folder, a FIFO or a device
+// in its place is never replaced (run as root on /dev/null it would replace the device).
+bool isReplaceable(const QString &path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return errno == ENOENT;
+    return S_ISREG(st.st_mode);
+}
+
 // The password in the file is only scrambled, and anyone can undo that: the file is its owner's
 // alone, whatever it was before.
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
@@ -124,6 +133,15 @@ int RunWriteCommand(const QString &filePath, const QStringList &values, QTextStr
         }
     }
 
+    const auto refuseTarget = [&] {
+        err << "station-config: " << filePath
+            << " is not a regular file (a link, folder, FIFO or device is never replaced); nothing was written"
+            << Qt::endl;
+        return 1;
+    };
+    if (!isReplaceable(filePath))
+        return refuseTarget();
+
     // The new content is checked in a file of its own beside the target, then renamed over
     // it, so a refused or failed write leaves the target as it was.
     const QFileInfo target(filePath);
@@ -152,6 +170,8 @@ int RunWriteCommand(const QString &filePath, const QStringList &values, QTextStr
             << " write it as that user or as root. Nothing was written." << Qt::endl;
         return 1;
     }
+    if (!isReplaceable(filePath))  // something took its place while we wrote
+        return refuseTarget();
     if (std::rename(QFile::encodeName(temp.fileName()).constData(),
                     QFile::encodeName(filePath).constData())
         != 0) {
