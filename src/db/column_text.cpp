@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QVariant>
 
+#include <cmath>
+
 QString columnText(const QVariant &value)
 {
     if (value.isNull())
@@ -31,5 +33,9 @@ QString weightText(const QVariant &value)
         return QString();
     bool ok = false;
     const double number = value.toString().trimmed().toDouble(&ok);
-    return ok ? QString::number(number, 'f', 2) : columnText(value);
+    // Two places only where the digits are the value's own: past 15 integer digits a double's
+    // fixed form shows digits that are not in the data, so such a value keeps its own text.
+    if (!ok || !std::isfinite(number) || std::fabs(number) >= 1e15)
+        return columnText(value);
+    return QString::number(number, 'f', 2);
 }

@@ -10,6 +10,8 @@ class ColumnTextTest : public QObject {
 private slots:
     void renders_data();
     void renders();
+    void weights_data();
+    void weights();
 };
 
 void ColumnTextTest::renders_data()
@@ -39,6 +41,30 @@ void ColumnTextTest::renders()
     QFETCH(QVariant, value);
     QFETCH(QString, expected);
     QCOMPARE(columnText(value), expected);
+}
+
+// Weights read as the server's decimals with two places, except where that would show digits the
+// value does not have.
+void ColumnTextTest::weights_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("null") << QVariant(QMetaType::fromType<double>()) << "";
+    QTest::newRow("double to two places") << QVariant(23.5) << "23.50";
+    QTest::newRow("sum with binary noise") << QVariant(0.1 + 0.2) << "0.30";
+    QTest::newRow("text number") << QVariant(QStringLiteral(" 8.3")) << "8.30";
+    QTest::newRow("not a number kept") << QVariant(QStringLiteral("abc")) << "abc";
+    QTest::newRow("15 integer digits") << QVariant(999999999999999.0) << "999999999999999.00";
+    QTest::newRow("past 15 integer digits as held") << QVariant(1.23e29) << "1.23e+29";
+    QTest::newRow("largest negative as held") << QVariant(-1e308) << "-1e+308";
+}
+
+void ColumnTextTest::weights()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, expected);
+    QCOMPARE(weightText(value), expected);
 }
 
 QTEST_GUILESS_MAIN(ColumnTextTest)
