@@ -32,6 +32,16 @@ void takesFocusOnlyByTouch(QWidget *control)
 {
     control->setFocusPolicy(Qt::ClickFocus);
 }
+
+// Name, place, font and left alignment: what every caption label gets, whatever it is.
+QLabel *dressLabel(QLabel *l, const QString &name, const QRect &rect, Text look)
+{
+    l->setObjectName(name);
+    l->setGeometry(rect);
+    l->setFont(fontOf(look));
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return l;
+}
 } // namespace
 
 QString indexed(const char *array, int index)
@@ -41,22 +51,12 @@ QString indexed(const char *array, int index)
 
 QLabel *label(QWidget *parent, const QString &name, const QString &caption, const QRect &rect, Text look)
 {
-    auto *l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    l->setGeometry(rect);
-    l->setFont(fontOf(look));
-    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return l;
+    return dressLabel(new QLabel(caption, parent), name, rect, look);
 }
 
 QLabel *fitLabel(QWidget *parent, const QString &name, const QString &caption, const QRect &rect, Text look)
 {
-    auto *l = new FitLabel(caption, parent);
-    l->setObjectName(name);
-    l->setGeometry(rect);
-    l->setFont(fontOf(look));
-    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return l;
+    return dressLabel(new FitLabel(caption, parent), name, rect, look);
 }
 
 ClickLabel *clickLabel(QWidget *parent, const QString &name, const QRect &rect)

@@ -1,3 +1,4 @@
+#include "support/file_bytes.h"
 #include "config/data_source_registration.h"
 #include "config/site_config.h"
 #include "config/tds_driver_library.h"
@@ -12,12 +13,6 @@
 #include <odbcinst.h>
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void writeFile(const QString &path, const QByteArray &content)
 {

@@ -1,3 +1,4 @@
+#include "support/file_bytes.h"
 #include "config/freetds_server_entry.h"
 
 #include <QDir>
@@ -12,12 +13,6 @@ const FreeTdsServerEntry kMillDb{QStringLiteral("MillDb"), QStringLiteral("MillD
                                  QStringLiteral("7.0")};
 
 const QByteArray kMillDbSection = "[MillDb]\n\thost = MillDb\n\tport = 14580\n\ttds version = 7.0\n";
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // odbc.ini and freetds.conf are shared with the mill's other programs: the station's edit of
 // them keeps every other line, and stations writing at the same time lose nothing and repeat
 // nothing. The concurrent cases run real processes.
+#include "support/file_bytes.h"
 #include "config/data_source_registration.h"
 #include "config/freetds_server_entry.h"
 #include "config/locked_file_update.h"
@@ -20,12 +21,6 @@
 #include <fcntl.h>
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 bool writeFile(const QString &path, const QByteArray &content)
 {
