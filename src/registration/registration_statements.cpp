@@ -108,6 +108,12 @@ QString RegistrationCheckQuery(const RegistrationKey &key)
     return join(QStringList{QStringLiteral("SELECT CHECKER"), QStringLiteral("FROM MK_CHECK")} + conditionLines(key));
 }
 
+QString RegistrationUpdateRowQuery(const RegistrationKey &key)
+{
+    return join(QStringList{QStringLiteral("SELECT CHECKER"), QStringLiteral("FROM MK_CHECK")}
+                + updateConditionLines(key));
+}
+
 QString CountLoadQuery(const RegistrationKey &key)
 {
     QStringList columns;

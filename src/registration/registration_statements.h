@@ -24,6 +24,8 @@ using KindValues = std::array<QString, kDefectKindCount>;
 
 // Who registered the roll under the work date: one column, CHECKER.
 QString RegistrationCheckQuery(const RegistrationKey &key);
+// The row the updates write to (the lot included): one column, CHECKER.
+QString RegistrationUpdateRowQuery(const RegistrationKey &key);
 
 // The stored counts, kind 0 to 12, then CHECKER (column 13).
 QString CountLoadQuery(const RegistrationKey &key);

@@ -54,6 +54,8 @@ void RegistrationStatementsTest::statements_data()
 
     QTest::newRow("check") << RegistrationCheckQuery(key())
                            << QStringList{"SELECT CHECKER", "FROM MK_CHECK"} + conditions;
+    QTest::newRow("update row") << RegistrationUpdateRowQuery(key())
+                                << QStringList{"SELECT CHECKER", "FROM MK_CHECK"} + updateConditions;
 
     QTest::newRow("count load")
         << CountLoadQuery(key())
