@@ -108,10 +108,10 @@ QString RegistrationCheckQuery(const RegistrationKey &key)
     return join(QStringList{QStringLiteral("SELECT CHECKER"), QStringLiteral("FROM MK_CHECK")} + conditionLines(key));
 }
 
-QString RegistrationUpdateRowQuery(const RegistrationKey &key)
+QString RegistrationRowLockQuery(const RegistrationKey &key, bool withLot)
 {
-    return join(QStringList{QStringLiteral("SELECT CHECKER"), QStringLiteral("FROM MK_CHECK")}
-                + updateConditionLines(key));
+    return join(QStringList{QStringLiteral("SELECT CHECKER"), QStringLiteral("FROM MK_CHECK WITH (UPDLOCK, HOLDLOCK)")}
+                + (withLot ? updateConditionLines(key) : conditionLines(key)));
 }
 
 QString CountLoadQuery(const RegistrationKey &key)

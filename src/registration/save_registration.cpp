@@ -10,7 +10,7 @@
 namespace {
 
 // Whether the query finds a row. Asked inside the save's transaction, which holds the embedded
-// database's write lock, the answer holds until the commit.
+// database's write lock and on SQL Server the query's own locks, the answer holds until the commit.
 bool rowFound(DbQuery &query, const QString &select, bool *found)
 {
     if (!query.OpenQuery(select, 1, 3)) {
@@ -30,7 +30,7 @@ bool rowFound(DbQuery &query, const QString &select, bool *found)
 bool rowAsOpened(DbQuery &query, const RegistrationKey &key, bool inserting)
 {
     bool found = false;
-    if (!rowFound(query, inserting ? RegistrationCheckQuery(key) : RegistrationUpdateRowQuery(key), &found))
+    if (!rowFound(query, RegistrationRowLockQuery(key, !inserting), &found))
         return false;
     return found != inserting;
 }
