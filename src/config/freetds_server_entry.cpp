@@ -21,7 +21,7 @@ QString withoutLeadingSpace(const QString &line)
     return line.mid(i);
 }
 
-bool isComment(const QString &stripped)
+bool isFreetdsComment(const QString &stripped)
 {
     return stripped.startsWith(u';') || stripped.startsWith(u'#');
 }
@@ -30,12 +30,12 @@ bool isComment(const QString &stripped)
 bool isSettingLine(const QString &line)
 {
     const QString stripped = withoutLeadingSpace(line);
-    return !stripped.isEmpty() && !isComment(stripped);
+    return !stripped.isEmpty() && !isFreetdsComment(stripped);
 }
 
 // The section name FreeTDS reads from a header line: the text before any "=", runs of blanks
 // made one, from after "[" up to "]".
-std::optional<QString> sectionName(const QString &line)
+std::optional<QString> freetdsSectionName(const QString &line)
 {
     const QString stripped = withoutLeadingSpace(line);
     if (!stripped.startsWith(u'['))
@@ -116,7 +116,7 @@ QByteArray WithFreeTdsServerEntry(const QByteArray &conf, const FreeTdsServerEnt
     bool inEntry = false;
     bool written = false;
     for (const QString &line : lines) {
-        if (const auto name = sectionName(line)) {
+        if (const auto name = freetdsSectionName(line)) {
             inEntry = name->compare(entry.name, Qt::CaseInsensitive) == 0;
             if (inEntry && !written) {
                 out << entryLines(entry, lineEndRest);
