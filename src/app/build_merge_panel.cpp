@@ -45,7 +45,7 @@ void buildSide(Controls &ui, Panel3D *side, int index, std::array<QLabel *, 35> 
             put(i, caption);
         QLabel *value = fitLabel(side, indexed(array, i + 8), QString::fromUtf8(i < 5 ? "거 래 처 :" : "0"),
                                  QRect(x + 102, y, 138, 38), Text::Value);
-        value->setStyleSheet(QStringLiteral("background: white; border: 1px solid #8890a0;"));
+        showAsValueBox(value);
         put(i + 8, value);
     }
     for (int i = 16; i <= 19; ++i) {
@@ -87,7 +87,7 @@ void buildMergePanel(Controls &ui, QWidget *picture1)
         *sums[i].value = label(in, QString::fromLatin1(sums[i].valueName), QStringLiteral("0"),
                                QRect(x + 156, 372, 150, 40), Text::Big);
     }
-    ui.LBLBad->setStyleSheet(QStringLiteral("color: #d01010;"));
+    showInRed(ui.LBLBad);
 
     ui.CmdMer_OK1 = pictureButton(in, QStringLiteral("CmdMer_OK1"), {180, 430});
     ui.CMD_DEL = pictureButton(in, QStringLiteral("CMD_DEL"), {411, 430});

@@ -88,7 +88,7 @@ void buildRegistrationPanels(Controls &ui, QWidget *card)
         ui.LBDPoor[t.value] = label(t.panel, indexed("LBDPoor", t.value), QStringLiteral("0"),
                                     QRect(x + 80, y + 20, 72, 40), Text::Big);
         for (QLabel *l : {ui.LBLPoor[t.caption], ui.LBDPoor[t.value]})
-            l->setStyleSheet(QStringLiteral("color: #d01010;"));
+            showInRed(l);
         *t.saveButton = pictureButton(t.panel, QString::fromLatin1(t.save), {t.panel->width() - 197, y});
         *t.exitButton = pictureButton(t.panel, QString::fromLatin1(t.exit), {t.panel->width() - 197, y + 56});
     }

@@ -39,7 +39,7 @@ void buildRollCard(Controls &ui, QWidget *picture1)
                                           QRect(x, y, 92, 30));
             ui.LBDPoor[f.value] = label(in, indexed("LBDPoor", f.value), QString::fromUtf8(f.placeholder),
                                         QRect(x + 94, y, 236, 30), Text::Value);
-            ui.LBDPoor[f.value]->setStyleSheet(QStringLiteral("background: white; border: 1px solid #8890a0;"));
+            showAsValueBox(ui.LBDPoor[f.value]);
         }
 
     // The weight strip: four legends, each with its value under it.
@@ -56,7 +56,7 @@ void buildRollCard(Controls &ui, QWidget *picture1)
                                   QRect(x, 56, 191, 36), Text::Big);
         ui.LBDPoor[value]->setAlignment(Qt::AlignCenter);
         if (i == 1 || i == 3)
-            ui.LBDPoor[value]->setStyleSheet(QStringLiteral("color: #c81414;"));
+            showInRed(ui.LBDPoor[value]);
         ui.LBLPoor[separators[i]] = label(ui.SSPanel7, indexed("LBLPoor", separators[i]),
                                           QString::fromLatin1(separatorText[i]), QRect(x - 36, 30, 30, 40), Text::Big);
         ui.LBLPoor[separators[i]]->setAlignment(Qt::AlignCenter);

@@ -59,6 +59,16 @@ QLabel *fitLabel(QWidget *parent, const QString &name, const QString &caption, c
     return dressLabel(new FitLabel(caption, parent), name, rect, look);
 }
 
+void showAsValueBox(QLabel *l)
+{
+    l->setStyleSheet(QStringLiteral("background: white; border: 1px solid #8890a0;"));
+}
+
+void showInRed(QLabel *l)
+{
+    l->setStyleSheet(QStringLiteral("color: #d01010;"));
+}
+
 ClickLabel *clickLabel(QWidget *parent, const QString &name, const QRect &rect)
 {
     auto *l = new ClickLabel(parent);

@@ -25,6 +25,10 @@ QLabel *label(QWidget *parent, const QString &name, const QString &caption, cons
               Text look = Text::Bold);
 // A label whose text is drawn smaller when it is too long for it (FitLabel).
 QLabel *fitLabel(QWidget *parent, const QString &name, const QString &caption, const QRect &rect, Text look);
+// The looks several panels share: a value shown in a white box with the panels' grey-blue
+// border, and the red of totals and sums that must catch the eye.
+void showAsValueBox(QLabel *l);
+void showInRed(QLabel *l);
 ClickLabel *clickLabel(QWidget *parent, const QString &name, const QRect &rect);
 // A button that shows a caption.
 QPushButton *button(QWidget *parent, const QString &name, const QString &caption, const QRect &rect);

@@ -2,6 +2,7 @@
 
 #include "app/frmfac.h"
 #include "app/panel3d.h"
+#include "clock/server_time_reader.h"
 #include "clock/shift_rule.h"
 #include "db/server_time.h"
 
@@ -9,6 +10,8 @@
 #include <QPushButton>
 
 ShiftClock::ShiftClock(Frmfac &window) : w(window) {}
+
+ShiftClock::~ShiftClock() = default;
 
 QString ShiftClock::serverTime() const
 {

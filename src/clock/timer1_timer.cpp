@@ -1,18 +1,37 @@
 #include "clock/shift_clock.h"
 
 #include "app/frmfac.h"
+#include "clock/server_time_reader.h"
+#include "db/db_connector.h"
 
 #include <algorithm>
 
 void ShiftClock::Timer1_Timer()
 {
-    // The server is asked on every tick, also when nothing changes: a lost connection shows up
-    // within half a second.
-    const QString now = serverTime();
-
     // Held at the limit: while the server time cannot be read the refresh waits, and the count
     // must not run on for days towards an overflow meanwhile.
     w.vars.IdleMillis = std::min(w.vars.IdleMillis + kTickMillis, kIdleLimitMillis);
+
+    // The server is asked on every tick, also when nothing changes: a lost connection shows up
+    // within half a second. A SQL Server answers on the reader's thread, over a login of its own.
+    if (!w.connector().UsesSqlServer()) {
+        onTickReading(serverTime());
+        return;
+    }
+    if (!tickReader_)
+        tickReader_ = std::make_unique<ServerTimeReader>(w.connector(),
+                                                         [this](const QString &now) { onTickReading(now); });
+    tickReader_->request();
+}
+
+bool ShiftClock::tickReadingPending() const
+{
+    return tickReader_ && tickReader_->pending();
+}
+
+void ShiftClock::onTickReading(const QString &now)
+{
+    // Keypad input since the tick asked counts: the idle minute is checked as the answer arrives.
     if (w.vars.IdleMillis < kIdleLimitMillis)
         return;
 

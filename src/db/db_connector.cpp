@@ -14,8 +14,7 @@ DbConnector::~DbConnector() = default;
 
 bool DbConnector::Connect()
 {
-    const QString server = Server.trimmed();
-    if (server.compare(QLatin1StringView("sqlite"), Qt::CaseInsensitive) == 0) {
+    if (!UsesSqlServer()) {
         const QString file = Database.trimmed();
         if (file.isEmpty()) {
             connection_->close();
@@ -23,12 +22,17 @@ bool DbConnector::Connect()
         }
         return connection_->openSqlite(QDir(systemFolder_).filePath(file));
     }
-    const SqlServerAddress address = parseSqlServerAddress(server);
+    const SqlServerAddress address = parseSqlServerAddress(Server.trimmed());
     if (!address.ok) {
         connection_->close();
         return false;
     }
     return connection_->openSqlServer(address.host, address.port, Database, User, Password);
+}
+
+bool DbConnector::UsesSqlServer() const
+{
+    return Server.trimmed().compare(QLatin1StringView("sqlite"), Qt::CaseInsensitive) != 0;
 }
 
 std::shared_ptr<DbConnection> DbConnector::Connection() const

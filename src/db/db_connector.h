@@ -27,6 +27,9 @@ public:
     // seconds (DbConnection::ready).
     bool Connect();
 
+    // True when the server field names a SQL Server rather than the embedded database.
+    bool UsesSqlServer() const;
+
     // The connection handed to each DbQuery; never null, even before or after a failed Connect.
     std::shared_ptr<DbConnection> Connection() const;
 

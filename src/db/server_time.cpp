@@ -18,11 +18,16 @@ QString GetServerTime(const DbConnector *connector, MessageBoxes &messages, Prog
         return QString();
     }
 
+    // Asked twice a second whether or not anyone looks: never worth waiting for a login.
+    return ReadServerTime(connector->Connection(), false);
+}
+
+QString ReadServerTime(const std::shared_ptr<DbConnection> &connection, bool mayLogIn)
+{
     // A query of its own, so whatever the window's query has open stays as it is.
     auto query = std::make_unique<DbQuery>();
-    query->SetConnection(connector->Connection());
-    // Asked twice a second whether or not anyone looks: never worth waiting for a login.
-    query->SetBackground(true);
+    query->SetConnection(connection);
+    query->SetBackground(!mayLogIn);
     const bool ran = query->OpenQuery(QStringLiteral(" SELECT GETDATE() "), 1, 3);
     const bool atEnd = query->IsEof();
     QString answer;

@@ -118,6 +118,23 @@ bool consumeEmptyCall(Scanner &in)
     return false;
 }
 
+// After the word WITH: "( word, word ... )", a table's lock hints.
+bool consumeTableHints(Scanner &in)
+{
+    const qsizetype saved = in.pos();
+    if (in.acceptChar(QLatin1Char('('))) {
+        do {
+            in.skipSpace();
+            if (in.word().isEmpty())
+                break;
+            if (in.acceptChar(QLatin1Char(')')))
+                return true;
+        } while (in.acceptChar(QLatin1Char(',')));
+    }
+    in.seek(saved);
+    return false;
+}
+
 bool nextIsOpenParen(Scanner &in)
 {
     const qsizetype saved = in.pos();
@@ -148,6 +165,10 @@ QString adaptToSqlite(const QString &sql, const QString &now)
             const QStringView word = in.word();
             if (word.compare(u"SET", Qt::CaseInsensitive) == 0 && consumeNoCount(in))
                 continue;
+            if (word.compare(u"WITH", Qt::CaseInsensitive) == 0 && consumeTableHints(in)) {
+                // The blank before WITH stays; the hints leave nothing behind.
+                continue;
+            }
             if (word.compare(u"GETDATE", Qt::CaseInsensitive) == 0 && consumeEmptyCall(in))
                 out += nowLiteral;
             else if (word.compare(u"ISNULL", Qt::CaseInsensitive) == 0 && nextIsOpenParen(in))

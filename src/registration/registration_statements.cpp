@@ -108,6 +108,12 @@ QString RegistrationCheckQuery(const RegistrationKey &key)
     return join(QStringList{QStringLiteral("SELECT CHECKER"), QStringLiteral("FROM MK_CHECK")} + conditionLines(key));
 }
 
+QString RegistrationRowLockQuery(const RegistrationKey &key, bool withLot)
+{
+    return join(QStringList{QStringLiteral("SELECT CHECKER"), QStringLiteral("FROM MK_CHECK WITH (UPDLOCK, HOLDLOCK)")}
+                + (withLot ? updateConditionLines(key) : conditionLines(key)));
+}
+
 QString CountLoadQuery(const RegistrationKey &key)
 {
     QStringList columns;

@@ -24,6 +24,11 @@ using KindValues = std::array<QString, kDefectKindCount>;
 
 // Who registered the roll under the work date: one column, CHECKER.
 QString RegistrationCheckQuery(const RegistrationKey &key);
+// Inside a save's transaction, before it writes: the roll's row for the day (with the lot, the row
+// an update writes to), one column, CHECKER. On SQL Server the rows read, or the gap where an
+// insert would go, stay locked until the transaction ends, so no other station or program inserts,
+// deletes or changes them between this check and the commit.
+QString RegistrationRowLockQuery(const RegistrationKey &key, bool withLot);
 
 // The stored counts, kind 0 to 12, then CHECKER (column 13).
 QString CountLoadQuery(const RegistrationKey &key);

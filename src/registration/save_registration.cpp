@@ -9,18 +9,30 @@
 
 namespace {
 
-// Whether the roll still has no row for the day. Another station may have registered it since
-// this panel opened; inserting then would put a second row beside its. Asked inside the save's
-// transaction, which holds the embedded database's write lock, the answer holds until the commit.
-bool stillUnregistered(DbQuery &query, const RegistrationKey &key)
+// Whether the query finds a row. Asked inside the save's transaction, which holds the embedded
+// database's write lock and on SQL Server the query's own locks, the answer holds until the commit.
+bool rowFound(DbQuery &query, const QString &select, bool *found)
 {
-    if (!query.OpenQuery(RegistrationCheckQuery(key), 1, 3)) {
+    if (!query.OpenQuery(select, 1, 3)) {
         query.CloseQuery();
         return false;
     }
-    const bool none = query.IsEof();
+    *found = !query.IsEof();
     query.CloseQuery();
-    return none;
+    return true;
+}
+
+// Whether the row the save is about to write is as the panel found it. An insert needs the roll
+// still without a row for the day: another station may have registered it since the panel
+// opened, and a second row would stand beside its. An update needs the row still there under the
+// card's lot: one deleted meanwhile, or written by another program under another lot, would
+// be matched by nothing and the save would report a success that wrote nothing.
+bool rowAsOpened(DbQuery &query, const RegistrationKey &key, bool inserting)
+{
+    bool found = false;
+    if (!rowFound(query, RegistrationRowLockQuery(key, !inserting), &found))
+        return false;
+    return found != inserting;
 }
 
 }  // namespace
@@ -34,7 +46,7 @@ bool Registration::writeRegistration(const QString &statement, const QString &st
     DbTransaction transaction(*query);
     if (!transaction.begun())
         return false;
-    if (w.vars.RegistrationMode == QLatin1String("I") && !stillUnregistered(*query, key))
+    if (!rowAsOpened(*query, key, w.vars.RegistrationMode == QLatin1String("I")))
         return false;
     if (!query->ExecuteStatement(statement))
         return false;

@@ -11,7 +11,9 @@
 #include "support/sql_script.h"
 #include "support/tds_endpoint_process.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QMetaObject>
 #include <QSqlDatabase>
@@ -22,6 +24,9 @@
 namespace {
 
 const QString kDatabaseFile = QStringLiteral("station.db");
+
+// A server that answers does so within milliseconds; a generous bound for a loaded machine.
+constexpr int kTickAnswerWaitMillis = 5000;
 
 // Swallows the timer events of the object it watches, so a running QTimer never fires.
 class TimerFreeze : public QObject {
@@ -468,10 +473,27 @@ QString StationHarness::tick(int count)
     for (int i = 0; i < count; ++i) {
         if (ended())
             return i == 0 ? QStringLiteral("the station has ended") : QString();
-        station_->window().clock().Timer1_Timer();
+        ShiftClock &clock = station_->window().clock();
+        // A SQL Server's time arrives from the clock's own thread: the step waits for the answer
+        // its tick asked for, so that what follows sees it. A silent server is waited for only
+        // so long; the tick itself never waits.
+        const bool asks = !clock.tickReadingPending();
+        clock.Timer1_Timer();
+        if (asks)
+            waitForTickAnswer(clock);
         settle();
     }
     return QString();
+}
+
+void StationHarness::waitForTickAnswer(const ShiftClock &clock) const
+{
+    // Sleeps until an event comes rather than polling: a clock scenario has hundreds of ticks.
+    const QDeadlineTimer deadline(kTickAnswerWaitMillis);
+    QTimer wake;
+    wake.start(kTickAnswerWaitMillis);
+    while (clock.tickReadingPending() && !deadline.hasExpired())
+        QCoreApplication::eventDispatcher()->processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void StationHarness::stop()

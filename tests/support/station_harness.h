@@ -15,6 +15,7 @@
 #include <optional>
 
 class Frmfac;
+class ShiftClock;
 class Station;
 class TdsEndpointProcess;
 class QWidget;
@@ -116,6 +117,8 @@ private:
     QString reachable(const QString &name, QWidget **widget) const;
     QString focusBox(const QString &name);
     void settle() const;
+    // Until the SQL Server's answer to the last tick has arrived, or a silent server's bound.
+    void waitForTickAnswer(const ShiftClock &clock) const;
     void applyClock();
 
     QTemporaryDir dir_;

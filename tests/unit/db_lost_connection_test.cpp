@@ -1,9 +1,10 @@
 // A SQL Server connection that is lost, through the real ODBC and FreeTDS stack against the test
 // TDS endpoint: no statement waits without bound, the connection logs in again by itself but not
-// more often than the reconnection interval, and the clock's tick never waits for a login.
+// more often than the reconnection interval, and the clock's tick never waits for the server.
 
 #include "app/frmfac.h"
 #include "app/panel3d.h"
+#include "clock/shift_clock.h"
 #include "db/db_connection.h"
 #include "db/db_connector.h"
 #include "db/db_query.h"
@@ -13,6 +14,7 @@
 #include "support/tds_endpoint_process.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,7 +24,8 @@ namespace {
 // Far above the statement timeout and FreeTDS's wait for the cancel to be acknowledged; only a
 // statement that waits for as long as the server stays silent gets near it.
 constexpr int kHangBoundMillis = 60000;
-// A tick that waited out a login on a silent server would take this long.
+// A tick that waited out a login on a silent server would take this long; one that waited for a
+// statement, four times as long.
 constexpr int kLoginTimeoutMillis = 5000;
 
 const QString kServerError = QStringLiteral("서버와의 연결이 원활하지 않습니다.  관리자에게 문의 하십시오.\r\n\r\n"
@@ -39,7 +42,7 @@ private slots:
     void statementsAreBounded_data();
     void statementsAreBounded();
     void reconnectsAfterTheInterval();
-    void ticksNeverWaitForALogin();
+    void ticksNeverWaitForTheServer();
 
 private:
     QString storeValue(const QString &select);
@@ -155,49 +158,63 @@ void DbLostConnectionTest::reconnectsAfterTheInterval()
     QCOMPARE(endpoint_->connectionsAccepted(), 2);
 }
 
-void DbLostConnectionTest::ticksNeverWaitForALogin()
+void DbLostConnectionTest::ticksNeverWaitForTheServer()
 {
     connector_.reset();
     endpoint_.reset();
     StationHarness h;
     h.serveThroughTdsEndpoint();
     QVERIFY2(h.ok(), qPrintable(h.setupError()));
+    h.setServerClock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
     QString error;
     QCOMPARE(h.start(&error), StationHarness::StartResult::Running);
     TdsEndpointProcess &endpoint = *h.endpoint();
+    ShiftClock &clock = h.window()->clock();
     QCOMPARE(h.tick(), QString());
+    QCOMPARE(h.window()->ui.LBLDN->text(), QStringLiteral("(Day)"));
 
-    // The server goes away; the tick notices and says nothing.
+    // Each tick asks and returns at once, whatever the server does: it falls silent on a link that
+    // looks healthy (a tick that waited would hold the screen for the statement timeout and the
+    // cancel), or it is away and comes back silent (a tick that logged in would wait for the login
+    // timeout). A question still unanswered is not asked again.
+    const auto ticksReturnAtOnce = [&] {
+        for (int i = 0; i < 4; ++i) {
+            QElapsedTimer tick;
+            tick.start();
+            clock.Timer1_Timer();
+            QCoreApplication::processEvents();
+            QVERIFY2(tick.elapsed() < kLoginTimeoutMillis, qPrintable(QString::number(tick.elapsed())));
+        }
+        QVERIFY(clock.tickReadingPending());
+    };
+    QCOMPARE(endpoint.control(QStringLiteral("hang")), QString());
+    ticksReturnAtOnce();
     QCOMPARE(endpoint.control(QStringLiteral("stop")), QString());
-    QCOMPARE(h.tick(), QString());
-    // It comes back silent: a login would wait for the login timeout.
+    QVERIFY(QTest::qWaitFor([&clock] { return !clock.tickReadingPending(); }, kHangBoundMillis));
     QCOMPARE(endpoint.control(QStringLiteral("start")), QString());
     QCOMPARE(endpoint.control(QStringLiteral("hang")), QString());
     QTest::qWait(DbConnection::kReconnectIntervalMillis + 200);
-    const int accepted = endpoint.connectionsAccepted();
-    for (int i = 0; i < 4; ++i) {
-        QElapsedTimer tick;
-        tick.start();
-        QCOMPARE(h.tick(), QString());
-        QVERIFY2(tick.elapsed() < kLoginTimeoutMillis, qPrintable(QString::number(tick.elapsed())));
-    }
-    QCOMPARE(endpoint.connectionsAccepted(), accepted);
+    ticksReturnAtOnce();
     QCOMPARE(h.messages().unseenCount(), 0);
 
     // A touch of the inspector may wait for one login, then reports the server.
     QCOMPARE(h.click(QStringLiteral("BTN_S(1)")), QString());
-    QCOMPARE(endpoint.connectionsAccepted(), accepted + 1);
     QVERIFY(h.messages().unseenCount() > 0);
     while (const RecordedMessage *m = h.messages().takeNext())
         QCOMPARE(m->text, kServerError);
 
-    // Answering again, the next touch after the interval works without a message.
+    // Answering again, the next touch after the interval works without a message, and the ticks'
+    // readings come back: an idle minute later the header shows the server's new shift.
     QCOMPARE(endpoint.control(QStringLiteral("answer")), QString());
     QCOMPARE(h.click(QStringLiteral("BTNCLOSE")), QString());
     QTest::qWait(DbConnection::kReconnectIntervalMillis + 200);
     QCOMPARE(h.click(QStringLiteral("BTN_S(1)")), QString());
     QCOMPARE(h.messages().unseenCount(), 0);
     QVERIFY(h.window()->ui.SPWORKER->isVisible());
+    QVERIFY(QTest::qWaitFor([&clock] { return !clock.tickReadingPending(); }, kHangBoundMillis));
+    h.setServerClock(QDateTime(QDate(2024, 3, 5), QTime(15, 0)));
+    QCOMPARE(h.tick(ShiftClock::kIdleLimitMillis / ShiftClock::kTickMillis), QString());
+    QCOMPARE(h.window()->ui.LBLDN->text(), QStringLiteral("(Night)"));
 }
 
 QTEST_MAIN(DbLostConnectionTest)

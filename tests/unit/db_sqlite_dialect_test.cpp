@@ -36,6 +36,13 @@ void SqliteDialectTest::adapts_data()
                                                         << "UPDATE T SET A = 1";
     QTest::newRow("nocount off") << "SET NOCOUNT OFF\nSELECT 1" << "\nSELECT 1";
     QTest::newRow("other set untouched") << "UPDATE T SET NOTE = NULL" << "UPDATE T SET NOTE = NULL";
+    QTest::newRow("table hints") << "SELECT CHECKER\r\nFROM MK_CHECK WITH (UPDLOCK, HOLDLOCK)\r\nWHERE A = 1"
+                                 << "SELECT CHECKER\r\nFROM MK_CHECK \r\nWHERE A = 1";
+    QTest::newRow("one hint, lower case, no blank") << "select a from t with(nolock) where b = 1"
+                                                    << "select a from t  where b = 1";
+    QTest::newRow("with that is not hints untouched") << "WITH X AS (SELECT 1) SELECT * FROM X WITH (SELECT 1)"
+                                                      << "WITH X AS (SELECT 1) SELECT * FROM X WITH (SELECT 1)";
+    QTest::newRow("hints inside a literal") << "SET NOTE = 'T WITH (UPDLOCK)'" << "SET NOTE = 'T WITH (UPDLOCK)'";
     QTest::newRow("keywords inside a literal") << "UPDATE T SET NOTE = 'SET NOCOUNT ON GETDATE() ISNULL(' WHERE A = 1"
                                                << "UPDATE T SET NOTE = 'SET NOCOUNT ON GETDATE() ISNULL(' WHERE A = 1";
     QTest::newRow("escaped quote keeps the literal open")

@@ -54,6 +54,12 @@ void RegistrationStatementsTest::statements_data()
 
     QTest::newRow("check") << RegistrationCheckQuery(key())
                            << QStringList{"SELECT CHECKER", "FROM MK_CHECK"} + conditions;
+    QTest::newRow("row lock, insert") << RegistrationRowLockQuery(key(), false)
+                                      << QStringList{"SELECT CHECKER", "FROM MK_CHECK WITH (UPDLOCK, HOLDLOCK)"}
+                                             + conditions;
+    QTest::newRow("row lock, update") << RegistrationRowLockQuery(key(), true)
+                                      << QStringList{"SELECT CHECKER", "FROM MK_CHECK WITH (UPDLOCK, HOLDLOCK)"}
+                                             + updateConditions;
 
     QTest::newRow("count load")
         << CountLoadQuery(key())
