@@ -49,11 +49,10 @@ ServerTimeReader::~ServerTimeReader()
     delete thread_;
 }
 
-bool ServerTimeReader::request()
+void ServerTimeReader::request()
 {
     if (pending_)
-        return false;
+        return;
     pending_ = true;
     QMetaObject::invokeMethod(worker_, &ServerTimeWorker::read, Qt::QueuedConnection);
-    return true;
 }

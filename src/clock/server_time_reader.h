@@ -22,8 +22,8 @@ public:
     ServerTimeReader &operator=(const ServerTimeReader &) = delete;
 
     // Asks for a reading unless one is still under way: a silent server is asked once, not at
-    // every tick. True when a new reading was asked for.
-    bool request();
+    // every tick.
+    void request();
     bool pending() const { return pending_; }
 
 private:
