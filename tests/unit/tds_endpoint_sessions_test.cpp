@@ -1,0 +1,192 @@
+// Two clients of the test TDS endpoint at once, through ODBC and FreeTDS as the station: an open
+// transaction holds only the rows it wrote or read under UPDLOCK, HOLDLOCK, and another session
+// waits on those rows, and only on those, until the commit or the rollback, as under SQL Server's
+// READ COMMITTED.
+
+#include "db/db_connection.h"
+#include "db/db_connector.h"
+#include "db/db_query.h"
+#include "db/embedded_schema.h"
+#include "support/sql_script.h"
+#include "support/tds_endpoint_process.h"
+
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+#include <QTest>
+#include <future>
+#include <thread>
+
+namespace {
+
+// Long enough for a statement that is not held to have come back many times over; well below
+// FreeTDS's statement timeout, which a held one would otherwise meet.
+constexpr int kHeldMillis = 1500;
+
+const QString kCheckKey = QStringLiteral("JOB_DATE = '2026/12/08' AND CHECK_DATE = '2026/12/10'");
+
+std::unique_ptr<DbConnector> connectorTo(const TdsEndpointProcess &endpoint)
+{
+    auto connector = std::make_unique<DbConnector>();
+    connector->Server = endpoint.serverField();
+    connector->User = QStringLiteral("station");
+    connector->Password = QStringLiteral("secret");
+    connector->Database = QStringLiteral("MILL");
+    return connector;
+}
+
+// Runs one statement on a connection of its own: the first column of a query's first row,
+// "<done>" for a statement that is no query, "<failed>" when it fails.
+QString runAlone(const TdsEndpointProcess &endpoint, const QString &sql)
+{
+    const std::unique_ptr<DbConnector> connector = connectorTo(endpoint);
+    if (!connector->Connect())
+        return QStringLiteral("<no login>");
+    DbQuery query;
+    query.SetConnection(connector->Connection());
+    if (!sql.startsWith(QLatin1String("SELECT")))
+        return query.ExecuteStatement(sql) ? QStringLiteral("<done>") : QStringLiteral("<failed>");
+    if (!query.OpenQuery(sql, 1, 3))
+        return QStringLiteral("<failed>");
+    return query.IsEof() ? QStringLiteral("<none>") : query.ColumnText(0);
+}
+
+} // namespace
+
+class TdsEndpointSessionsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void openTransactionHoldsItsRows_data();
+    void openTransactionHoldsItsRows();
+    void queriesRunSideBySide();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<TdsEndpointProcess> endpoint_;
+};
+
+void TdsEndpointSessionsTest::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    const QString file = dir_->filePath(QStringLiteral("mill.db"));
+    QVERIFY(createEmbeddedDatabase(file));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("sessions-store"));
+        db.setDatabaseName(file);
+        QVERIFY(db.open());
+        QString error;
+        QVERIFY2(runSqlText(db,
+                            QStringLiteral("INSERT INTO MK_DAYMAKE (ROLL_NUM, CHK_STATUS) VALUES ('R1', 'N'), ('R2', 'N');"
+                                           "INSERT INTO MK_CHECK (ROLL_NUM, JOB_DATE, CHECK_DATE, CHECKER) "
+                                           "VALUES ('R1', '2026/12/08', '2026/12/10', 'KIM');"),
+                            &error),
+                 qPrintable(error));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("sessions-store"));
+    endpoint_ = std::make_unique<TdsEndpointProcess>();
+    QString error;
+    QVERIFY2(endpoint_->start(file, &error), qPrintable(error));
+}
+
+void TdsEndpointSessionsTest::cleanup()
+{
+    endpoint_.reset();
+    dir_.reset();
+}
+
+void TdsEndpointSessionsTest::openTransactionHoldsItsRows_data()
+{
+    QTest::addColumn<QString>("holder");    // run inside the first session's open transaction
+    QTest::addColumn<QString>("other");     // run by a second session meanwhile
+    QTest::addColumn<bool>("held");         // whether the second waits for the first to end
+    QTest::addColumn<bool>("commit");       // how the first ends
+    QTest::addColumn<QString>("answer");    // what the second gets
+    QTest::addColumn<QString>("afterward");  // R1's status once both are done
+
+    const QString updateR1 = QStringLiteral("UPDATE MK_DAYMAKE SET CHK_STATUS = 'Y' WHERE ROLL_NUM = 'R1'");
+    const QString readR1 = QStringLiteral("SELECT CHK_STATUS FROM MK_DAYMAKE WHERE ROLL_NUM = 'R1'");
+    const QString lockR1 = QStringLiteral("SELECT CHECKER FROM MK_CHECK WITH (UPDLOCK, HOLDLOCK) WHERE ROLL_NUM = 'R1' AND ")
+                           + kCheckKey;
+    const QString lockR9 = QStringLiteral("SELECT CHECKER FROM MK_CHECK WITH (UPDLOCK, HOLDLOCK) WHERE ROLL_NUM = 'R9' AND ")
+                           + kCheckKey;
+
+    QTest::newRow("a reader waits for the commit of an update")
+        << updateR1 << readR1 << true << true << "Y" << "Y";
+    QTest::newRow("a reader waits for the rollback and reads the old value")
+        << updateR1 << readR1 << true << false << "N" << "N";
+    QTest::newRow("a reader of another row does not wait")
+        << updateR1 << QStringLiteral("SELECT CHK_STATUS FROM MK_DAYMAKE WHERE ROLL_NUM = 'R2'") << false << true
+        << "N" << "Y";
+    QTest::newRow("a writer of the same row waits")
+        << updateR1 << QStringLiteral("UPDATE MK_DAYMAKE SET CHK_STATUS = 'M' WHERE ROLL_NUM = 'R1'") << true << true
+        << "<done>" << "M";
+    QTest::newRow("a writer of another row does not wait")
+        << updateR1 << QStringLiteral("UPDATE MK_DAYMAKE SET CHK_STATUS = 'M' WHERE ROLL_NUM = 'R2'") << false
+        << false << "<done>" << "N";
+    QTest::newRow("a locking read waits for a locking read")
+        << lockR1 << lockR1 << true << true << "KIM" << "N";
+    QTest::newRow("a plain read passes a locking read")
+        << lockR1 << QStringLiteral("SELECT CHECKER FROM MK_CHECK WHERE ROLL_NUM = 'R1' AND ") + kCheckKey << false
+        << true << "KIM" << "N";
+    QTest::newRow("an insert waits where a locking read found no row")
+        << lockR9
+        << QStringLiteral("INSERT INTO MK_CHECK (ROLL_NUM, JOB_DATE, CHECK_DATE, CHECKER) "
+                          "VALUES ('R9', '2026/12/08', '2026/12/10', 'PARK')")
+        << true << true << "<done>" << "N";
+    QTest::newRow("an insert of another roll does not wait")
+        << lockR9
+        << QStringLiteral("INSERT INTO MK_CHECK (ROLL_NUM, JOB_DATE, CHECK_DATE, CHECKER) "
+                          "VALUES ('R8', '2026/12/08', '2026/12/10', 'PARK')")
+        << false << true << "<done>" << "N";
+}
+
+void TdsEndpointSessionsTest::openTransactionHoldsItsRows()
+{
+    QFETCH(QString, holder);
+    QFETCH(QString, other);
+    QFETCH(bool, held);
+    QFETCH(bool, commit);
+    QFETCH(QString, answer);
+    QFETCH(QString, afterward);
+
+    const std::unique_ptr<DbConnector> first = connectorTo(*endpoint_);
+    QVERIFY(first->Connect());
+    DbQuery query;
+    query.SetConnection(first->Connection());
+    QVERIFY(query.BeginTransaction());
+    if (holder.startsWith(QLatin1String("SELECT"))) {
+        QVERIFY(query.OpenQuery(holder, 1, 3));
+        query.CloseQuery();
+    } else {
+        QVERIFY(query.ExecuteStatement(holder));
+    }
+
+    QElapsedTimer waited;
+    waited.start();
+    std::future<QString> second = std::async(std::launch::async, [&] { return runAlone(*endpoint_, other); });
+    const bool done = second.wait_for(std::chrono::milliseconds(kHeldMillis)) == std::future_status::ready;
+    QCOMPARE(done, !held);
+    QVERIFY(commit ? query.CommitTransaction() : query.RollbackTransaction());
+    QCOMPARE(second.get(), answer);
+    QCOMPARE(runAlone(*endpoint_, QStringLiteral("SELECT CHK_STATUS FROM MK_DAYMAKE WHERE ROLL_NUM = 'R1'")), afterward);
+}
+
+void TdsEndpointSessionsTest::queriesRunSideBySide()
+{
+    // A session that waits (here on WAITFOR, as behind a long query) holds up no other session.
+    std::future<QString> slow = std::async(std::launch::async, [&] {
+        return runAlone(*endpoint_, QStringLiteral("WAITFOR DELAY '00:00:03'"));
+    });
+    QTest::qWait(300);
+    QElapsedTimer took;
+    took.start();
+    QCOMPARE(runAlone(*endpoint_, QStringLiteral("SELECT 1")), QStringLiteral("1"));
+    QVERIFY2(took.elapsed() < kHeldMillis, qPrintable(QString::number(took.elapsed())));
+    QCOMPARE(slow.get(), QStringLiteral("<done>"));
+}
+
+QTEST_GUILESS_MAIN(TdsEndpointSessionsTest)
+#include "tds_endpoint_sessions_test.moc"
