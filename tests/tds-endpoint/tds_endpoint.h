@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lock_table.h"
 #include "tds_collation.h"
 
 #include <QDateTime>
@@ -40,6 +41,8 @@ public:
     // For the sessions.
     const QString &databaseFile() const { return databaseFile_; }
     const Collation &collation() const { return collation_; }
+    LockTable &locks() { return locks_; }
+    int nextSessionId() { return ++sessions_; }
     bool hung() const { return hung_; }
     // GETDATE() as the quoted literal the store runs.
     QString nowText() const;
@@ -58,6 +61,8 @@ private:
     QTcpServer *server_;
     quint16 port_ = 0;
     int accepted_ = 0;
+    int sessions_ = 50;  // session ids count on from SQL Server's first user session
+    LockTable locks_;
     bool logging_ = false;
     bool hung_ = false;
     QString dropBatch_;

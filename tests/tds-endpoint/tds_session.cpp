@@ -1,111 +1,77 @@
 #include "tds_session.h"
 
-#include "db/sqlite_dialect.h"
-#include "db/sqlite_file.h"
-#include "server_errors.h"
+#include "session_store.h"
+#include "session_worker.h"
+#include "tds_channel.h"
 #include "tds_endpoint.h"
-#include "tds_result.h"
 #include "tds_tokens.h"
 #include "tds_wire.h"
 
-#include <QRegularExpression>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <QPointer>
 #include <QStringList>
-#include <QTcpSocket>
 #include <iterator>
-#include <optional>
-
-namespace {
-
-// A writer waits this long for another client's write lock, then gets SQL Server's lock timeout.
-constexpr int kBusyTimeoutMillis = 2000;
-
-enum TransactionRequest : quint16 { kBegin = 5, kCommit = 7, kRollback = 8 };
-
-bool isSessionOption(const QString &sql)
-{
-    return sql.trimmed().startsWith(QLatin1String("SET "), Qt::CaseInsensitive);
-}
-
-// SET NOCOUNT ON / OFF at the head of a batch: ON or OFF, or nothing when it has none.
-std::optional<bool> noCountSetting(const QString &sql)
-{
-    static const QRegularExpression head(QStringLiteral("^\\s*SET\\s+NOCOUNT\\s+(ON|OFF)\\b"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = head.match(sql);
-    if (!m.hasMatch())
-        return std::nullopt;
-    return m.captured(1).compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
-}
-
-} // namespace
 
 TdsSession::TdsSession(QTcpSocket *socket, TdsEndpoint &endpoint)
-    : QObject(&endpoint), socket_(socket), endpoint_(endpoint),
-      storeName_(uniqueConnectionName(QStringLiteral("tds-session")))
+    : QObject(&endpoint), channel_(new TdsChannel(socket, this)), endpoint_(endpoint),
+      worker_(std::make_unique<SessionWorker>(endpoint.databaseFile(), endpoint.collation(), endpoint.locks(),
+                                              endpoint.nextSessionId()))
 {
-    socket_->setParent(this);
-    connect(socket_, &QTcpSocket::readyRead, this, [this] { readPackets(); });
-    connect(socket_, &QTcpSocket::disconnected, this, [this] { drop(); });
+    connect(channel_, &TdsChannel::message, this, [this](quint8 type, const QByteArray &payload) {
+        received(type, payload);
+    });
+    connect(channel_, &TdsChannel::closed, this, [this] { drop(); });
 }
 
-TdsSession::~TdsSession()
-{
-    closeStore();
-}
-
-void TdsSession::closeStore()
-{
-    if (!QSqlDatabase::contains(storeName_))
-        return;
-    // Closing the store ends an open transaction without committing it.
-    QSqlDatabase::database(storeName_, false).close();
-    QSqlDatabase::removeDatabase(storeName_);
-}
+TdsSession::~TdsSession() = default;
 
 void TdsSession::drop()
 {
-    socket_->disconnect(this);
-    socket_->abort();
-    closeStore();
-    transactionId_.clear();
+    // The worker rolls an open transaction back and lets go of its locks as it ends; before the
+    // client sees the connection close, so that what it reads next no longer holds the writes.
+    worker_.reset();
+    channel_->abort();
     deleteLater();
 }
 
-void TdsSession::readPackets()
+void TdsSession::received(quint8 type, const QByteArray &payload)
 {
-    inbox_.append(socket_->readAll());
-    while (inbox_.size() >= tds::kHeaderSize) {
-        const quint8 type = static_cast<quint8>(inbox_[0]);
-        const quint8 status = static_cast<quint8>(inbox_[1]);
-        const int length = (static_cast<quint8>(inbox_[2]) << 8) | static_cast<quint8>(inbox_[3]);
-        if (length < tds::kHeaderSize) {
-            drop();
-            return;
-        }
-        if (inbox_.size() < length)
-            return;
-        message_.append(inbox_.mid(tds::kHeaderSize, length - tds::kHeaderSize));
-        inbox_.remove(0, length);
-        if (!(status & tds::kEndOfMessage))
-            continue;
-        const QByteArray payload = message_;
-        message_.clear();
-        if (endpoint_.hung()) {
-            waiting_ = true;
-            continue;
-        }
-        handle(type, payload);
-        if (socket_->state() != QAbstractSocket::ConnectedState)
-            return;
+    if (endpoint_.hung()) {
+        waiting_ = true;
+        return;
+    }
+    if (type == tds::kAttention) {
+        attention();
+        return;
+    }
+    queue_.emplace_back(type, payload);
+    startNext();
+}
+
+void TdsSession::attention()
+{
+    endpoint_.log(QStringLiteral("attention"));
+    queue_.clear();
+    if (running_) {
+        // Answered as soon as the worker has stopped the statement, which it does at once.
+        attentionPending_ = true;
+        worker_->cancel();
+        return;
+    }
+    tds::Writer out;
+    tds::done(out, tds::kDoneAttention);
+    reply(out);
+}
+
+void TdsSession::startNext()
+{
+    while (!running_ && !queue_.empty() && worker_) {
+        const auto [type, payload] = queue_.front();
+        queue_.pop_front();
+        run(type, payload);
     }
 }
 
-void TdsSession::handle(quint8 type, const QByteArray &payload)
+void TdsSession::run(quint8 type, const QByteArray &payload)
 {
     switch (type) {
     case tds::kPrelogin:
@@ -123,24 +89,43 @@ void TdsSession::handle(quint8 type, const QByteArray &payload)
     case tds::kRpc:
         rpc(payload);
         break;
-    case tds::kAttention: {
-        endpoint_.log(QStringLiteral("attention"));
-        // Everything was answered already; the client waits for the acknowledgement.
-        tds::Writer out;
-        tds::done(out, tds::kDoneAttention);
-        reply(out);
-        break;
-    }
     default:
         drop();
         break;
     }
 }
 
+void TdsSession::post(const std::function<void(SessionStore &, tds::Writer &)> &job)
+{
+    running_ = true;
+    QPointer<TdsSession> self(this);
+    worker_->post([self, job](SessionStore &store) {
+        tds::Writer out;
+        job(store, out);
+        QMetaObject::invokeMethod(
+            self.data(), [self, tokens = out.data()] { if (self) self->finished(tokens); },
+            Qt::QueuedConnection);
+    });
+}
+
+void TdsSession::finished(const QByteArray &tokens)
+{
+    running_ = false;
+    if (attentionPending_) {
+        // What the statement sent before it stopped is discarded by the client anyway.
+        attentionPending_ = false;
+        tds::Writer out;
+        tds::done(out, tds::kDoneAttention);
+        reply(out);
+    } else {
+        channel_->send(tds::kTabularResult, tokens);
+    }
+    startNext();
+}
+
 void TdsSession::reply(const tds::Writer &tokens)
 {
-    socket_->write(tds::packets(tds::kTabularResult, tokens.data(), packetSize_));
-    socket_->flush();
+    channel_->send(tds::kTabularResult, tokens.data());
 }
 
 void TdsSession::prelogin()
@@ -171,40 +156,32 @@ void TdsSession::prelogin()
         offset += size;
     }
     head.append('\xFF');
-    socket_->write(tds::packets(tds::kTabularResult, head + body, packetSize_));
-    socket_->flush();
+    channel_->send(tds::kTabularResult, head + body);
 }
 
 void TdsSession::login(const QByteArray &payload)
 {
     tds::Reader r(payload, 8);
     const int asked = static_cast<int>(r.u32());
-    packetSize_ = asked >= 512 && asked <= 32767 ? asked : 4096;
+    const int packetSize = asked >= 512 && asked <= 32767 ? asked : 4096;
     QString database = tds::login7Field(payload, 68);
     if (database.isEmpty())
         database = QStringLiteral("master");
-
-    tds::Writer out;
-    if (!openStore()) {
-        tds::error(out, 4060, QStringLiteral("Cannot open database \"%1\" requested by the login.").arg(database), 11);
-        tds::done(out, tds::kDoneError);
-        reply(out);
-        return;
-    }
-    tds::envChangeText(out, tds::kEnvDatabase, database, QStringLiteral("master"));
-    tds::envChangeBytes(out, tds::kEnvCollation, endpoint_.collation().wire, QByteArray());
-    tds::loginAck(out);
-    tds::envChangeText(out, tds::kEnvPacketSize, QString::number(packetSize_), QString::number(packetSize_));
-    tds::done(out, tds::kDoneFinal);
-    reply(out);
-}
-
-bool TdsSession::openStore()
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), storeName_);
-    db.setDatabaseName(endpoint_.databaseFile());
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMillis));
-    return db.open();
+    const QByteArray collation = endpoint_.collation().wire;
+    post([database, collation, packetSize](SessionStore &store, tds::Writer &out) {
+        if (!store.open()) {
+            tds::error(out, 4060, QStringLiteral("Cannot open database \"%1\" requested by the login.").arg(database),
+                       11);
+            tds::done(out, tds::kDoneError);
+            return;
+        }
+        tds::envChangeText(out, tds::kEnvDatabase, database, QStringLiteral("master"));
+        tds::envChangeBytes(out, tds::kEnvCollation, collation, QByteArray());
+        tds::loginAck(out);
+        tds::envChangeText(out, tds::kEnvPacketSize, QString::number(packetSize), QString::number(packetSize));
+        tds::done(out, tds::kDoneFinal);
+    });
+    channel_->setPacketSize(packetSize);
 }
 
 void TdsSession::batch(const QByteArray &payload)
@@ -217,80 +194,8 @@ void TdsSession::batch(const QByteArray &payload)
         drop();
         return;
     }
-    tds::Writer out;
-    runStatement(sql, out);
-    reply(out);
-}
-
-void TdsSession::runStatement(const QString &sql, tds::Writer &out)
-{
-    // As on SQL Server, NOCOUNT holds for the rest of the session, not only for its batch.
-    if (const auto noCount = noCountSetting(sql))
-        noCount_ = *noCount;
-    const quint16 counted = noCount_ ? tds::kDoneFinal : tds::kDoneCount;
     const QString now = endpoint_.nowText();
-    const QString adapted = adaptToSqlite(sql, now);
-    // Session options (SET QUOTED_IDENTIFIER ON, which Qt sends when it opens) change nothing here.
-    if (adapted.trimmed().isEmpty() || isSessionOption(adapted)) {
-        tds::done(out, tds::kDoneFinal);
-        return;
-    }
-    QSqlQuery query(QSqlDatabase::database(storeName_, false));
-    query.setForwardOnly(true);
-    if (!query.exec(adapted)) {
-        const ServerError e = serverErrorFor(query.lastError().databaseText());
-        tds::error(out, e.number, e.message);
-        tds::done(out, tds::kDoneError);
-        return;
-    }
-    if (!query.isSelect()) {
-        tds::done(out, counted, 0, noCount_ ? 0 : static_cast<quint64>(qMax(0, query.numRowsAffected())));
-        return;
-    }
-    ResultSet result;
-    const QSqlRecord record = query.record();
-    for (int i = 0; i < record.count(); ++i)
-        result.columns.push_back({record.fieldName(i), record.field(i).tableName()});
-    while (query.next()) {
-        std::vector<QVariant> row;
-        for (int i = 0; i < record.count(); ++i)
-            row.push_back(query.value(i));
-        result.rows.push_back(std::move(row));
-    }
-    if (query.lastError().isValid()) {
-        const ServerError e = serverErrorFor(query.lastError().databaseText());
-        tds::error(out, e.number, e.message);
-        tds::done(out, tds::kDoneError);
-        return;
-    }
-    qint32 number = 0;
-    QString why;
-    tds::Writer rows;
-    if (!writeResult(rows, result, endpoint_.collation(), QLatin1Char('\'') + now + QLatin1Char('\''), &number, &why)) {
-        tds::error(out, number, why);
-        tds::done(out, tds::kDoneError);
-        return;
-    }
-    out.bytes(rows.data());
-    tds::done(out, counted, tds::kSelectCommand, noCount_ ? 0 : result.rows.size());
-}
-
-bool TdsSession::runOnStore(const QString &sql, QString *error)
-{
-    QSqlQuery query(QSqlDatabase::database(storeName_, false));
-    if (query.exec(sql))
-        return true;
-    *error = query.lastError().databaseText();
-    return false;
-}
-
-QByteArray TdsSession::nextTransactionId()
-{
-    ++transactions_;
-    QByteArray id;
-    for (int i = 0; i < 8; ++i)
-        id.append(static_cast<char>((transactions_ >> (8 * i)) & 0xFF));
-    return id;
+    post([sql, now](SessionStore &store, tds::Writer &out) { store.batch(sql, now, out); });
 }
 
 void TdsSession::transaction(const QByteArray &payload)
@@ -298,65 +203,19 @@ void TdsSession::transaction(const QByteArray &payload)
     tds::Reader r(payload, tds::afterAllHeaders(payload));
     const quint16 request = r.u16();
     endpoint_.log(QStringLiteral("transaction request %1").arg(request));
-    tds::Writer out;
-    QString why;
-    auto fail = [&out](qint32 number, const QString &message) {
-        tds::error(out, number, message);
-        tds::done(out, tds::kDoneError);
-    };
-
-    if (request == kBegin) {
-        if (!transactionId_.isEmpty()) {
-            fail(266, QStringLiteral("A transaction is already open on this connection."));
-        } else if (!runOnStore(QStringLiteral("BEGIN IMMEDIATE"), &why)) {
-            const ServerError e = serverErrorFor(why);
-            fail(e.number, e.message);
-        } else {
-            transactionId_ = nextTransactionId();
-            tds::envChangeBytes(out, tds::kEnvBeginTransaction, transactionId_, QByteArray());
-            tds::done(out, tds::kDoneFinal);
-        }
-        reply(out);
-        return;
+    bool beginAnother = false;
+    if (request == SessionStore::kCommit || request == SessionStore::kRollback) {
+        r.bVarchar();  // the transaction's name
+        beginAnother = r.u8() & 0x01;
+        endpoint_.log(beginAnother ? QStringLiteral("  and begin the next") : QStringLiteral("  and end"));
     }
-    if (request != kCommit && request != kRollback) {
-        fail(8509, QStringLiteral("This transaction request is not supported."));
-        reply(out);
-        return;
-    }
-
-    const bool commit = request == kCommit;
-    r.bVarchar();  // the transaction's name
-    const bool beginAnother = r.u8() & 0x01;
-    endpoint_.log(beginAnother ? QStringLiteral("  and begin the next") : QStringLiteral("  and end"));
-    if (commit && endpoint_.takeCommitDrop()) {
+    if (request == SessionStore::kCommit && endpoint_.takeCommitDrop()) {
         drop();
         return;
     }
-    if (transactionId_.isEmpty()) {
-        fail(commit ? 3902 : 3903,
-             commit ? QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.")
-                    : QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."));
-        reply(out);
-        return;
-    }
-    if (!runOnStore(commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"), &why)) {
-        const ServerError e = serverErrorFor(why);
-        fail(e.number, e.message);
-        reply(out);
-        return;
-    }
-    tds::envChangeBytes(out, commit ? tds::kEnvCommitTransaction : tds::kEnvRollbackTransaction, QByteArray(),
-                        transactionId_);
-    transactionId_.clear();
-    // Ending with autocommit still off opens the next transaction at once. It takes no lock until
-    // it writes, so readers and other writers are not held up by a client that only reads.
-    if (beginAnother && runOnStore(QStringLiteral("BEGIN"), &why)) {
-        transactionId_ = nextTransactionId();
-        tds::envChangeBytes(out, tds::kEnvBeginTransaction, transactionId_, QByteArray());
-    }
-    tds::done(out, tds::kDoneFinal);
-    reply(out);
+    post([request, beginAnother](SessionStore &store, tds::Writer &out) {
+        store.transaction(request, beginAnother, out);
+    });
 }
 
 void TdsSession::rpc(const QByteArray &payload)

@@ -3,16 +3,23 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <deque>
+#include <functional>
+#include <memory>
 
 class QTcpSocket;
+class SessionWorker;
+class TdsChannel;
 class TdsEndpoint;
 namespace tds {
 class Writer;
 }
 
 // One client connection: PRELOGIN, LOGIN7, then SQL batches, transaction-manager requests and
-// ATTENTIONs, each answered in full before the next is read. RPCs (stored procedures, server
-// cursors) are refused with SQL Server's error for an unknown procedure.
+// ATTENTIONs. The requests run on the session's own thread (SessionWorker), so sessions are
+// served side by side and an ATTENTION is answered at once, even while its statement waits on
+// a lock or runs. RPCs (stored procedures, server cursors) are refused with SQL Server's error
+// for an unknown procedure.
 class TdsSession : public QObject {
     Q_OBJECT
 
@@ -26,29 +33,24 @@ public:
     void drop();
 
 private:
-    void readPackets();
-    void handle(quint8 type, const QByteArray &payload);
+    void received(quint8 type, const QByteArray &payload);
+    void startNext();
+    void run(quint8 type, const QByteArray &payload);
+    void finished(const QByteArray &tokens);
+    void attention();
     void prelogin();
     void login(const QByteArray &payload);
     void batch(const QByteArray &payload);
     void transaction(const QByteArray &payload);
     void rpc(const QByteArray &payload);
     void reply(const tds::Writer &tokens);
-    bool openStore();
-    void closeStore();
-    // Runs one statement on the store and writes its tokens.
-    void runStatement(const QString &sql, tds::Writer &out);
-    bool runOnStore(const QString &sql, QString *error);
-    QByteArray nextTransactionId();
+    void post(const std::function<void(class SessionStore &, tds::Writer &)> &job);
 
-    QTcpSocket *socket_;
+    TdsChannel *channel_;
     TdsEndpoint &endpoint_;
-    QString storeName_;
-    QByteArray inbox_;
-    QByteArray message_;
-    int packetSize_ = 4096;
+    std::unique_ptr<SessionWorker> worker_;
+    std::deque<std::pair<quint8, QByteArray>> queue_;
+    bool running_ = false;           // a request is with the worker
+    bool attentionPending_ = false;  // an ATTENTION came while it was
     bool waiting_ = false;
-    bool noCount_ = false;  // SET NOCOUNT ON: no row counts in the DONE tokens
-    QByteArray transactionId_;  // empty: no transaction open
-    quint64 transactions_ = 0;
 };

@@ -1,0 +1,152 @@
+#!/usr/bin/python3
+"""The test TDS endpoint as python-tds (Debian's python3-tds), a client nobody here wrote, sees it.
+
+FreeTDS is what the station speaks through; a second client keeps the endpoint from drifting into
+a TDS that only FreeTDS accepts. Each check prints one line; the exit status is the number of
+failed checks.
+
+    pytds_conformance.py ENDPOINT_PROGRAM
+"""
+
+import decimal
+import os
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+import pytds
+
+failures = 0
+
+
+def check(name, ok, detail=""):
+    global failures
+    print(("ok   " if ok else "FAIL ") + name + ("" if ok else ": " + str(detail)))
+    if not ok:
+        failures += 1
+
+
+def make_store(path):
+    db = sqlite3.connect(path)
+    db.executescript("""
+        PRAGMA journal_mode=WAL;
+        CREATE TABLE MK_DAYMAKE (ROLL_NUM TEXT, WEIGHT NUMERIC, CHK_STATUS TEXT, NOTE TEXT);
+        CREATE INDEX IX_MK_DAYMAKE_ROLL_NUM ON MK_DAYMAKE (ROLL_NUM);
+        CREATE TABLE TCFUSER (TEAM_CODE TEXT, EMP_CODE TEXT, EMP_KNAME TEXT, USE_OX TEXT);
+        CREATE TABLE MK_CHECK (ROLL_NUM TEXT, G_BS INTEGER, INS_DATE TEXT);
+        INSERT INTO MK_DAYMAKE VALUES ('R1', 23.5, 'N', NULL), ('R2', 18, 'N', NULL);
+        INSERT INTO TCFUSER VALUES ('2051', '20510001', '박지영', '0');
+        INSERT INTO MK_CHECK VALUES ('R1', 3, '2026-12-10 09:00:00');
+    """)
+    db.commit()
+    db.close()
+
+
+def main():
+    program = sys.argv[1]
+    with tempfile.TemporaryDirectory() as folder:
+        store = os.path.join(folder, "mill.db")
+        make_store(store)
+        endpoint = subprocess.Popen([program, "--database", store], stdin=subprocess.PIPE,
+                                    stdout=subprocess.PIPE, text=True)
+        try:
+            port = int(endpoint.stdout.readline().split()[1])
+            run_checks(port)
+        finally:
+            endpoint.stdin.close()
+            endpoint.wait(10)
+    return failures
+
+
+def connect(port, **options):
+    options.setdefault("autocommit", True)
+    return pytds.connect("127.0.0.1", "MILL", "station", "secret", port=port, login_timeout=5, **options)
+
+
+def scalar(conn, sql):
+    with conn.cursor() as cur:
+        cur.execute(sql)
+        return cur.fetchone()[0]
+
+
+def run_checks(port):
+    conn = connect(port)
+
+    # Types as SQL Server gives the production tables.
+    check("weight is decimal(18,2)", scalar(conn, "SELECT WEIGHT FROM MK_DAYMAKE WHERE ROLL_NUM = 'R1'")
+          == decimal.Decimal("23.50"))
+    check("Korean text in code page 949", scalar(conn, "SELECT EMP_KNAME FROM TCFUSER") == "박지영")
+    check("count is a small integer", scalar(conn, "SELECT G_BS FROM MK_CHECK") == 3)
+    stamp = scalar(conn, "SELECT INS_DATE FROM MK_CHECK")
+    check("stamp is a datetime", (stamp.year, stamp.hour) == (2026, 9), stamp)
+    check("NULL", scalar(conn, "SELECT NOTE FROM MK_DAYMAKE WHERE ROLL_NUM = 'R1'") is None)
+
+    # Row counts, and none after SET NOCOUNT ON.
+    with conn.cursor() as cur:
+        cur.execute("UPDATE MK_DAYMAKE SET NOTE = 'x'")
+        check("row count of an update", cur.rowcount == 2, cur.rowcount)
+        cur.execute("SET NOCOUNT ON UPDATE MK_DAYMAKE SET NOTE = NULL")
+        check("no row count under NOCOUNT", cur.rowcount == -1, cur.rowcount)
+        cur.execute("SET NOCOUNT OFF")
+
+    # A server error is an exception with SQL Server's number; the connection stays usable.
+    try:
+        scalar(conn, "SELECT * FROM NO_SUCH_TABLE")
+        check("unknown table fails", False, "no error")
+    except pytds.ProgrammingError as e:
+        check("unknown table fails with 208", e.number == 208, e.number)
+    check("connection usable after an error", scalar(conn, "SELECT 1") == 1)
+
+    # Transactions through the transaction-manager requests.
+    tx = connect(port, autocommit=False)
+    with tx.cursor() as cur:
+        cur.execute("UPDATE MK_DAYMAKE SET CHK_STATUS = 'Y' WHERE ROLL_NUM = 'R2'")
+    tx.rollback()
+    check("rollback undoes", scalar(conn, "SELECT CHK_STATUS FROM MK_DAYMAKE WHERE ROLL_NUM = 'R2'") == "N")
+    with tx.cursor() as cur:
+        cur.execute("UPDATE MK_DAYMAKE SET CHK_STATUS = 'Y' WHERE ROLL_NUM = 'R2'")
+    tx.commit()
+    check("commit keeps", scalar(conn, "SELECT CHK_STATUS FROM MK_DAYMAKE WHERE ROLL_NUM = 'R2'") == "Y")
+
+    # A statement that outlives the client's timeout is cancelled: the attention is answered at
+    # once, and the connection goes on.
+    quick = connect(port, timeout=1)
+    started = time.monotonic()
+    try:
+        scalar(quick, "WAITFOR DELAY '00:00:30'")
+        check("a long statement times out", False, "it returned")
+    except pytds.TimeoutError:
+        pass
+    check("connection usable after the attention", scalar(quick, "SELECT 2") == 2)
+    took = time.monotonic() - started
+    check("the attention is answered at once", took < 5, "%.1f s" % took)
+
+    # Another session's open transaction holds the rows it wrote, and only those.
+    with tx.cursor() as cur:
+        cur.execute("UPDATE MK_DAYMAKE SET CHK_STATUS = 'M' WHERE ROLL_NUM = 'R1'")
+    try:
+        scalar(quick, "SELECT CHK_STATUS FROM MK_DAYMAKE WHERE ROLL_NUM = 'R1'")
+        check("a reader waits on an uncommitted row", False, "it read")
+    except pytds.TimeoutError:
+        check("a reader waits on an uncommitted row", True)
+    check("a reader of another row does not wait",
+          scalar(quick, "SELECT CHK_STATUS FROM MK_DAYMAKE WHERE ROLL_NUM = 'R2'") == "Y")
+    reader = connect(port)
+    answer = []
+    thread = threading.Thread(
+        target=lambda: answer.append(scalar(reader, "SELECT CHK_STATUS FROM MK_DAYMAKE WHERE ROLL_NUM = 'R1'")))
+    thread.start()
+    time.sleep(0.5)
+    check("still waiting before the commit", not answer, answer)
+    tx.commit()
+    thread.join(5)
+    check("reads the committed row after the commit", answer == ["M"], answer)
+    for c in (reader, quick, tx, conn):
+        c.close()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

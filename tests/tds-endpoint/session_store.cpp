@@ -1,0 +1,309 @@
+#include "session_store.h"
+
+#include "db/sqlite_dialect.h"
+#include "db/sqlite_file.h"
+#include "server_errors.h"
+#include "statement_scope.h"
+#include "tds_result.h"
+#include "tds_tokens.h"
+
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QDeadlineTimer>
+#include <QThread>
+#include <QTime>
+#include <functional>
+#include <shared_mutex>
+#include <optional>
+#include <sqlite3.h>
+#include <utility>
+
+namespace {
+
+bool isSessionOption(const QString &sql)
+{
+    return sql.trimmed().startsWith(QLatin1String("SET "), Qt::CaseInsensitive);
+}
+
+// SET NOCOUNT ON / OFF at the head of a batch: ON or OFF, or nothing when it has none.
+std::optional<bool> noCountSetting(const QString &sql)
+{
+    static const QRegularExpression head(QStringLiteral("^\\s*SET\\s+NOCOUNT\\s+(ON|OFF)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = head.match(sql);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return m.captured(1).compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
+}
+
+void fail(tds::Writer &out, qint32 number, const QString &message, quint8 severity = 16)
+{
+    tds::error(out, number, message, severity);
+    tds::done(out, tds::kDoneError);
+}
+
+} // namespace
+
+SessionStore::SessionStore(QString databaseFile, Collation collation, LockTable &locks, LockTable::Owner owner,
+                           const std::atomic_bool &cancelled)
+    : databaseFile_(std::move(databaseFile)), collation_(std::move(collation)), locks_(locks), owner_(owner),
+      cancelled_(cancelled), connectionName_(uniqueConnectionName(QStringLiteral("tds-session")))
+{
+}
+
+SessionStore::~SessionStore()
+{
+    // A session that ends with its transaction open has it rolled back, as SQL Server does.
+    QString why;
+    if (!transactionId_.isEmpty())
+        end(false, &why);
+    locks_.releaseAll(owner_);
+    {
+        std::lock_guard lock(handleMutex_);
+        handle_ = nullptr;
+    }
+    if (QSqlDatabase::contains(connectionName_)) {
+        QSqlDatabase::database(connectionName_, false).close();
+        QSqlDatabase::removeDatabase(connectionName_);
+    }
+}
+
+bool SessionStore::open()
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+    db.setDatabaseName(databaseFile_);
+    // The gate keeps the endpoint's own sessions from writing at once; this covers a test that
+    // reads the file beside them.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open() || !undo_.install(db))
+        return false;
+    const QVariant handle = db.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        std::lock_guard lock(handleMutex_);
+        handle_ = *static_cast<sqlite3 *const *>(handle.data());
+    }
+    return true;
+}
+
+void SessionStore::interrupt()
+{
+    std::lock_guard lock(handleMutex_);
+    if (handle_)
+        sqlite3_interrupt(handle_);
+}
+
+void SessionStore::batch(const QString &sql, const QString &now, tds::Writer &out)
+{
+    static const QRegularExpression transactionStatement(
+        QStringLiteral("^\\s*(BEGIN|COMMIT|ROLLBACK)(\\s+TRAN(SACTION)?)?\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = transactionStatement.match(sql);
+    if (m.hasMatch()) {
+        const QString verb = m.captured(1).toUpper();
+        transaction(verb == QLatin1String("BEGIN") ? kBegin : verb == QLatin1String("COMMIT") ? kCommit : kRollback,
+                    false, out);
+        return;
+    }
+    runStatement(sql, now, out);
+}
+
+bool SessionStore::waitFor(const QString &delay)
+{
+    const QTime length = QTime::fromString(delay, QStringLiteral("HH:mm:ss"));
+    QDeadlineTimer deadline(length.isValid() ? length.msecsSinceStartOfDay() : 0);
+    while (!deadline.hasExpired()) {
+        if (cancelled_)
+            return false;
+        QThread::msleep(static_cast<unsigned long>(qMin<qint64>(20, qMax<qint64>(1, deadline.remainingTime()))));
+    }
+    return true;
+}
+
+void SessionStore::runStatement(const QString &sql, const QString &now, tds::Writer &out)
+{
+    static const QRegularExpression waitForDelay(QStringLiteral("^\\s*WAITFOR\\s+DELAY\\s+'([0-9:]+)'\\s*;?\\s*$"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    // As on SQL Server, NOCOUNT holds for the rest of the session, not only for its batch.
+    if (const auto noCount = noCountSetting(sql))
+        noCount_ = *noCount;
+    if (const QRegularExpressionMatch m = waitForDelay.match(sql); m.hasMatch()) {
+        if (waitFor(m.captured(1)))
+            tds::done(out, noCount_ ? tds::kDoneFinal : tds::kDoneCount);
+        return;
+    }
+    const QString adapted = adaptToSqlite(sql, now);
+    // Session options (SET QUOTED_IDENTIFIER ON, which Qt sends when it opens) change nothing here.
+    if (adapted.trimmed().isEmpty() || isSessionOption(adapted)) {
+        tds::done(out, tds::kDoneFinal);
+        return;
+    }
+    const StatementScope scope = statementScope(sql);
+    const Outcome outcome = underLocks(scope, [&] { runOnStore(adapted, now, out); });
+    if (outcome == Outcome::Deadlock) {
+        QString why;
+        end(false, &why);
+        tds::envChangeBytes(out, tds::kEnvRollbackTransaction, QByteArray(), std::exchange(transactionId_, {}));
+        fail(out, 1205,
+             QStringLiteral("Transaction (Process ID %1) was deadlocked on lock resources with another process and has "
+                            "been chosen as the deadlock victim. Rerun the transaction.")
+                 .arg(owner_),
+             13);
+    }
+}
+
+SessionStore::Outcome SessionStore::underLocks(const StatementScope &scope, const std::function<void()> &run)
+{
+    const bool writes = scope.holdsLocks || scope.kind == StatementScope::Kind::Other;
+    for (;;) {
+        if (cancelled_)
+            return Outcome::Cancelled;
+        std::unique_lock<std::shared_mutex> exclusive(locks_.gate(), std::defer_lock);
+        std::shared_lock<std::shared_mutex> shared(locks_.gate(), std::defer_lock);
+        if (writes)
+            exclusive.lock();
+        else
+            shared.lock();
+        quint64 generation = 0;
+        const std::set<LockTable::Owner> blockers = locks_.conflicts(owner_, scope.requests, &generation);
+        if (blockers.empty()) {
+            run();
+            QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+            if (transactionId_.isEmpty()) {
+                undo_.forget(db);
+                return Outcome::Ran;
+            }
+            for (const LockRequest &request : scope.requests) {
+                if (request.mode == LockMode::HeldRead || request.mode == LockMode::Update)
+                    locks_.hold(owner_, request);
+            }
+            for (const UndoLog::WrittenKey &key : undo_.keysWrittenSinceMark(db))
+                locks_.hold(owner_, {key.table, key.key, LockMode::Exclusive});
+            return Outcome::Ran;
+        }
+        if (exclusive.owns_lock())
+            exclusive.unlock();
+        else
+            shared.unlock();
+        switch (locks_.waitForChange(owner_, blockers, generation, cancelled_)) {
+        case LockTable::Wait::Changed:
+            break;
+        case LockTable::Wait::Cancelled:
+            return Outcome::Cancelled;
+        case LockTable::Wait::Deadlock:
+            return transactionId_.isEmpty() ? Outcome::Cancelled : Outcome::Deadlock;
+        }
+    }
+}
+
+void SessionStore::runOnStore(const QString &adapted, const QString &now, tds::Writer &out)
+{
+    const quint16 counted = noCount_ ? tds::kDoneFinal : tds::kDoneCount;
+    QSqlQuery query(QSqlDatabase::database(connectionName_, false));
+    query.setForwardOnly(true);
+    if (!query.exec(adapted)) {
+        const ServerError e = serverErrorFor(query.lastError().databaseText());
+        fail(out, e.number, e.message);
+        return;
+    }
+    if (!query.isSelect()) {
+        tds::done(out, counted, 0, noCount_ ? 0 : static_cast<quint64>(qMax(0, query.numRowsAffected())));
+        return;
+    }
+    ResultSet result;
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i)
+        result.columns.push_back({record.fieldName(i), record.field(i).tableName()});
+    while (query.next()) {
+        std::vector<QVariant> row;
+        for (int i = 0; i < record.count(); ++i)
+            row.push_back(query.value(i));
+        result.rows.push_back(std::move(row));
+    }
+    if (query.lastError().isValid()) {
+        const ServerError e = serverErrorFor(query.lastError().databaseText());
+        fail(out, e.number, e.message);
+        return;
+    }
+    qint32 number = 0;
+    QString why;
+    tds::Writer rows;
+    if (!writeResult(rows, result, collation_, QLatin1Char('\'') + now + QLatin1Char('\''), &number, &why)) {
+        fail(out, number, why);
+        return;
+    }
+    out.bytes(rows.data());
+    tds::done(out, counted, tds::kSelectCommand, noCount_ ? 0 : result.rows.size());
+}
+
+QByteArray SessionStore::nextTransactionId()
+{
+    ++transactions_;
+    QByteArray id;
+    for (int i = 0; i < 8; ++i)
+        id.append(static_cast<char>((transactions_ >> (8 * i)) & 0xFF));
+    return id;
+}
+
+void SessionStore::begin(tds::Writer &out)
+{
+    transactionId_ = nextTransactionId();
+    tds::envChangeBytes(out, tds::kEnvBeginTransaction, transactionId_, QByteArray());
+}
+
+bool SessionStore::end(bool commit, QString *error)
+{
+    QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    bool ok = true;
+    {
+        std::unique_lock exclusive(locks_.gate());
+        if (commit)
+            undo_.forget(db);
+        else
+            ok = undo_.undo(db, error);
+    }
+    locks_.releaseAll(owner_);
+    return ok;
+}
+
+void SessionStore::transaction(quint16 request, bool beginAnother, tds::Writer &out)
+{
+    if (request == kBegin) {
+        if (!transactionId_.isEmpty()) {
+            fail(out, 266, QStringLiteral("A transaction is already open on this connection."));
+            return;
+        }
+        // Nothing is locked yet: the rows are locked as the transaction reads and writes them.
+        begin(out);
+        tds::done(out, tds::kDoneFinal);
+        return;
+    }
+    if (request != kCommit && request != kRollback) {
+        fail(out, 8509, QStringLiteral("This transaction request is not supported."));
+        return;
+    }
+    const bool commit = request == kCommit;
+    if (transactionId_.isEmpty()) {
+        fail(out, commit ? 3902 : 3903,
+             commit ? QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.")
+                    : QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."));
+        return;
+    }
+    QString why;
+    if (!end(commit, &why)) {
+        const ServerError e = serverErrorFor(why);
+        fail(out, e.number, e.message);
+        return;
+    }
+    tds::envChangeBytes(out, commit ? tds::kEnvCommitTransaction : tds::kEnvRollbackTransaction, QByteArray(),
+                        std::exchange(transactionId_, {}));
+    // Ending with autocommit still off opens the next transaction at once; it locks nothing
+    // until it reads or writes.
+    if (beginAnother)
+        begin(out);
+    tds::done(out, tds::kDoneFinal);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "lock_table.h"
+#include "tds_collation.h"
+#include "undo_log.h"
+
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <mutex>
+
+struct StatementScope;
+struct sqlite3;
+namespace tds {
+class Writer;
+}
+
+// A session's side of the store, run on the session's own thread: its connection to the file,
+// its transaction, its locks and its undo log. Writes reach the file at once; the lock table
+// keeps other sessions off them, and a rollback undoes them. Every call answers with the tokens
+// of the reply; a statement stops early, its reply unfinished, when cancelled is set (an
+// ATTENTION), and the caller then answers the attention instead.
+class SessionStore {
+public:
+    SessionStore(QString databaseFile, Collation collation, LockTable &locks, LockTable::Owner owner,
+                 const std::atomic_bool &cancelled);
+    ~SessionStore();
+    SessionStore(const SessionStore &) = delete;
+    SessionStore &operator=(const SessionStore &) = delete;
+
+    bool open();
+    // now: what GETDATE() answers, as 'yyyy-MM-dd HH:mm:ss'.
+    void batch(const QString &sql, const QString &now, tds::Writer &out);
+    enum TransactionRequest : quint16 { kBegin = 5, kCommit = 7, kRollback = 8 };
+    void transaction(quint16 request, bool beginAnother, tds::Writer &out);
+    // Stops a running statement of the store; from any thread.
+    void interrupt();
+
+private:
+    enum class Outcome { Ran, Cancelled, Deadlock };
+    void runStatement(const QString &sql, const QString &now, tds::Writer &out);
+    void runOnStore(const QString &adapted, const QString &now, tds::Writer &out);
+    Outcome underLocks(const StatementScope &scope, const std::function<void()> &run);
+    bool waitFor(const QString &delay);
+    void begin(tds::Writer &out);
+    // Ends the transaction: keeps or undoes its writes and lets go of its locks.
+    bool end(bool commit, QString *error);
+    QByteArray nextTransactionId();
+
+    QString databaseFile_;
+    Collation collation_;
+    LockTable &locks_;
+    LockTable::Owner owner_;
+    const std::atomic_bool &cancelled_;
+    QString connectionName_;
+    UndoLog undo_;
+    std::mutex handleMutex_;
+    sqlite3 *handle_ = nullptr;
+    bool noCount_ = false;      // SET NOCOUNT ON: no row counts in the DONE tokens
+    QByteArray transactionId_;  // empty: no transaction open
+    quint64 transactions_ = 0;
+};
