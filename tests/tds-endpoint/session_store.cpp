@@ -41,12 +41,6 @@ std::optional<bool> noCountSetting(const QString &sql)
     return m.captured(1).compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
 }
 
-void fail(tds::Writer &out, qint32 number, const QString &message, quint8 severity = 16)
-{
-    tds::error(out, number, message, severity);
-    tds::done(out, tds::kDoneError);
-}
-
 } // namespace
 
 SessionStore::SessionStore(QString databaseFile, Collation collation, LockTable &locks, LockTable::Owner owner,
@@ -97,8 +91,16 @@ void SessionStore::interrupt()
         sqlite3_interrupt(handle_);
 }
 
-void SessionStore::batch(const QString &sql, const QString &now, tds::Writer &out)
+void SessionStore::fail(tds::Writer &out, qint32 number, const QString &message, quint8 severity)
 {
+    failed_ = true;
+    tds::error(out, number, message, severity);
+    tds::done(out, tds::kDoneError);
+}
+
+bool SessionStore::batch(const QString &sql, const QString &now, tds::Writer &out)
+{
+    failed_ = false;
     static const QRegularExpression transactionStatement(
         QStringLiteral("^\\s*(BEGIN|COMMIT|ROLLBACK)(\\s+TRAN(SACTION)?)?\\s*;?\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
@@ -107,9 +109,10 @@ void SessionStore::batch(const QString &sql, const QString &now, tds::Writer &ou
         const QString verb = m.captured(1).toUpper();
         transaction(verb == QLatin1String("BEGIN") ? kBegin : verb == QLatin1String("COMMIT") ? kCommit : kRollback,
                     false, out);
-        return;
+        return !failed_;
     }
     runStatement(sql, now, out);
+    return !failed_ && !cancelled_;
 }
 
 bool SessionStore::waitFor(const QString &delay)

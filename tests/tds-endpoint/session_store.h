@@ -30,8 +30,11 @@ public:
     SessionStore &operator=(const SessionStore &) = delete;
 
     bool open();
+    bool isOpen() const { return handle_ != nullptr; }
+    bool inTransaction() const { return !transactionId_.isEmpty(); }
     // now: what GETDATE() answers, as 'yyyy-MM-dd HH:mm:ss'.
-    void batch(const QString &sql, const QString &now, tds::Writer &out);
+    // False when a statement failed or was cancelled.
+    bool batch(const QString &sql, const QString &now, tds::Writer &out);
     enum TransactionRequest : quint16 { kBegin = 5, kCommit = 7, kRollback = 8 };
     void transaction(quint16 request, bool beginAnother, tds::Writer &out);
     // Stops a running statement of the store; from any thread.
@@ -39,6 +42,7 @@ public:
 
 private:
     enum class Outcome { Ran, Cancelled, Deadlock };
+    void fail(tds::Writer &out, qint32 number, const QString &message, quint8 severity = 16);
     void runStatement(const QString &sql, const QString &now, tds::Writer &out);
     void runOnStore(const QString &adapted, const QString &now, tds::Writer &out);
     Outcome underLocks(const StatementScope &scope, const std::function<void()> &run);
@@ -57,6 +61,7 @@ private:
     UndoLog undo_;
     std::mutex handleMutex_;
     sqlite3 *handle_ = nullptr;
+    bool failed_ = false;
     bool noCount_ = false;      // SET NOCOUNT ON: no row counts in the DONE tokens
     QByteArray transactionId_;  // empty: no transaction open
     quint64 transactions_ = 0;

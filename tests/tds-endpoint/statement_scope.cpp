@@ -148,7 +148,13 @@ private:
 
 StatementScope statementScope(const QString &sql)
 {
-    const std::vector<Token> t = tokens(sql);
+    std::vector<Token> t = tokens(sql);
+    // SET NOCOUNT at the head of the batch is a session option, not the statement.
+    if (t.size() >= 3 && t[0].text == QLatin1String("SET") && t[1].text == QLatin1String("NOCOUNT")) {
+        t.erase(t.begin(), t.begin() + 3);
+        if (!t.empty() && t[0].type == Token::Punct && t[0].text == QLatin1String(";"))
+            t.erase(t.begin());
+    }
     StatementScope scope;
     if (t.empty() || t[0].type != Token::Word)
         return scope;

@@ -1,11 +1,15 @@
 #include "tds_endpoint.h"
 
+#include "session_store.h"
+#include "session_worker.h"
 #include "tds_session.h"
+#include "tds_wire.h"
 
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <cstdio>
+#include <future>
 #include <utility>
 
 TdsEndpoint::TdsEndpoint(QString databaseFile, Collation collation)
@@ -14,7 +18,10 @@ TdsEndpoint::TdsEndpoint(QString databaseFile, Collation collation)
     connect(server_, &QTcpServer::newConnection, this, [this] { accept(); });
 }
 
-TdsEndpoint::~TdsEndpoint() = default;
+TdsEndpoint::~TdsEndpoint()
+{
+    holder_.reset();
+}
 
 bool TdsEndpoint::listen(quint16 port)
 {
@@ -59,6 +66,10 @@ QString TdsEndpoint::control(const QString &line)
         dropBatch_ = rest;
     } else if (command == QLatin1String("drop-commit")) {
         dropCommit_ = true;
+    } else if (command == QLatin1String("hold") && !rest.isEmpty()) {
+        return hold(rest);
+    } else if (command == QLatin1String("release")) {
+        holder_.reset();
     } else if (command == QLatin1String("connections")) {
         return QStringLiteral("ok %1").arg(accepted_);
     } else if (command == QLatin1String("clock") && rest == QLatin1String("now")) {
@@ -72,6 +83,29 @@ QString TdsEndpoint::control(const QString &line)
         return QStringLiteral("error: unknown command \"%1\"").arg(line);
     }
     return QStringLiteral("ok");
+}
+
+QString TdsEndpoint::hold(const QString &sql)
+{
+    if (!holder_)
+        holder_ = std::make_unique<SessionWorker>(databaseFile_, collation_, locks_, nextSessionId());
+    auto answer = std::make_shared<std::promise<QString>>();
+    std::future<QString> answered = answer->get_future();
+    holder_->post([answer, sql, now = nowText()](SessionStore &store) {
+        tds::Writer out;
+        if (!store.isOpen() && !store.open()) {
+            answer->set_value(QStringLiteral("error: the endpoint's own session cannot open the store"));
+            return;
+        }
+        if (!store.inTransaction())
+            store.transaction(SessionStore::kBegin, false, out);
+        answer->set_value(store.batch(sql, now, out) ? QStringLiteral("ok") : QStringLiteral("error: it failed"));
+    });
+    if (answered.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        holder_.reset();
+        return QStringLiteral("error: it waited 10 s on another session's locks");
+    }
+    return answered.get();
 }
 
 QString TdsEndpoint::nowText() const

@@ -6,9 +6,11 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <memory>
 #include <optional>
 
 class QTcpServer;
+class SessionWorker;
 class TdsSession;
 
 // A test server on 127.0.0.1 that speaks enough TDS 7.4 for FreeTDS and keeps its data in an
@@ -36,6 +38,10 @@ public:
     //   drop-commit           the next commit closes its connection before committing
     //   clock YYYY-MM-DD HH:MM:SS | clock now    what GETDATE() answers
     //   connections           "ok N": how many connections it has accepted since it began
+    //   hold SQL              a session of the endpoint's own, as another program of the mill, begins
+    //                         a transaction (unless it has one open) and runs SQL in it, keeping
+    //                         its locks; meant for rows nobody else holds (it waits at most 10 s)
+    //   release               that session rolls its transaction back and ends
     QString control(const QString &line);
 
     // For the sessions.
@@ -55,6 +61,7 @@ public:
 private:
     void accept();
     void closeSessions(bool onlyWaiting);
+    QString hold(const QString &sql);
 
     QString databaseFile_;
     Collation collation_;
@@ -68,4 +75,5 @@ private:
     QString dropBatch_;
     bool dropCommit_ = false;
     std::optional<QDateTime> clock_;
+    std::unique_ptr<SessionWorker> holder_;
 };

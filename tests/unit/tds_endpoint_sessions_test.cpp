@@ -123,6 +123,9 @@ void TdsEndpointSessionsTest::openTransactionHoldsItsRows_data()
     QTest::newRow("a writer of the same row waits")
         << updateR1 << QStringLiteral("UPDATE MK_DAYMAKE SET CHK_STATUS = 'M' WHERE ROLL_NUM = 'R1'") << true << true
         << "<done>" << "M";
+    QTest::newRow("a writer after SET NOCOUNT ON waits, as the station's status statement")
+        << updateR1 << QStringLiteral("SET NOCOUNT ON UPDATE MK_DAYMAKE SET CHK_STATUS = 'M' WHERE ROLL_NUM = 'R1'")
+        << true << true << "<done>" << "M";
     QTest::newRow("a writer of another row does not wait")
         << updateR1 << QStringLiteral("UPDATE MK_DAYMAKE SET CHK_STATUS = 'M' WHERE ROLL_NUM = 'R2'") << false
         << false << "<done>" << "N";
