@@ -25,6 +25,8 @@ private slots:
     void serverErrorsKeepTheConnection();
     void transactionsCommitAndRollBack();
     void rowCountsAfterNoCount();
+    void textComparedAsTheCollation_data();
+    void textComparedAsTheCollation();
 
 private:
     bool startEndpoint(const QString &collation);
@@ -177,6 +179,52 @@ void TdsEndpointTest::rowCountsAfterNoCount()
     QCOMPARE(query.RowsAffected(), 1);
     QVERIFY(query.ExecuteStatement(QStringLiteral("UPDATE MK_DAYMAKE SET CHK_STATUS = 'N' WHERE CHK_STATUS = 'Y'")));
     QCOMPARE(query.RowsAffected(), 0);
+}
+
+void TdsEndpointTest::textComparedAsTheCollation_data()
+{
+    // Both collations a mill's database may have are case-insensitive, and SQL Server compares
+    // varchar with trailing blanks ignored: a code another program padded, or typed in another
+    // case, is the same code.
+    QTest::addColumn<QString>("collation");
+    QTest::addColumn<QString>("select");
+    QTest::addColumn<QString>("expected");
+    for (const char *collation : {"korean", "latin1"}) {
+        const QString c = QString::fromLatin1(collation);
+        QTest::addRow("%s: other case", collation)
+            << c << "SELECT CHK_STATUS FROM MK_DAYMAKE WHERE ROLL_NUM = 'r1'" << "N";
+        QTest::addRow("%s: trailing blanks", collation)
+            << c << "SELECT CHK_STATUS FROM MK_DAYMAKE WHERE ROLL_NUM = 'R1   '" << "N";
+        QTest::addRow("%s: not equal ignores them too", collation)
+            << c << "SELECT COUNT(*) FROM MK_DAYMAKE WHERE ROLL_NUM <> 'r1 '" << "0";
+        QTest::addRow("%s: join on a padded, lower-case key", collation)
+            << c << "SELECT B.G_BS FROM MK_DAYMAKE A, MK_CHECK B WHERE A.ROLL_NUM = B.ROLL_NUM AND B.G_BS = 7" << "7";
+        QTest::addRow("%s: outer join", collation)
+            << c << "SELECT B.EMP_CODE FROM MK_DAYMAKE A LEFT OUTER JOIN TCFUSER B ON B.EMP_CODE = A.ROLL_NUM" << "r1";
+        QTest::addRow("%s: order", collation)
+            << c << "SELECT EMP_CODE FROM TCFUSER WHERE TEAM_CODE = '9' ORDER BY EMP_CODE" << "a";
+        QTest::addRow("%s: order, descending", collation)
+            << c << "SELECT EMP_CODE FROM TCFUSER WHERE TEAM_CODE = '9' ORDER BY EMP_CODE DESC" << "B";
+        QTest::addRow("%s: groups", collation)
+            << c << "SELECT COUNT(*) FROM (SELECT ROLL_NUM FROM MK_CHECK GROUP BY ROLL_NUM) X" << "1";
+    }
+}
+
+void TdsEndpointTest::textComparedAsTheCollation()
+{
+    QFETCH(QString, collation);
+    QFETCH(QString, select);
+    QFETCH(QString, expected);
+    QSqlDatabase db = QSqlDatabase::database(store_, false);
+    QString error;
+    QVERIFY2(runSqlText(db,
+                        QStringLiteral("INSERT INTO MK_CHECK (ROLL_NUM, G_BS) VALUES ('r1 ', 7);"
+                                       "INSERT INTO TCFUSER (TEAM_CODE, EMP_CODE) VALUES ('9', 'B'), ('9', 'a'), "
+                                       "('8', 'r1');"),
+                        &error),
+             qPrintable(error));
+    QVERIFY(startEndpoint(collation));
+    QCOMPARE(firstColumn(select), expected);
 }
 
 QTEST_GUILESS_MAIN(TdsEndpointTest)
