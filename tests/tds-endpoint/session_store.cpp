@@ -1,5 +1,6 @@
 #include "session_store.h"
 
+#include "collated_sql.h"
 #include "db/sqlite_dialect.h"
 #include "db/sqlite_file.h"
 #include "server_errors.h"
@@ -76,12 +77,16 @@ bool SessionStore::open()
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open() || !undo_.install(db))
         return false;
+    // An automatic index is built with the column's own collation and then finds rows by bytes
+    // where the statement compares them as the mill's collation (SQLite 3.40).
+    if (!QSqlQuery(db).exec(QStringLiteral("PRAGMA automatic_index = OFF")))
+        return false;
     const QVariant handle = db.driver()->handle();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
-        std::lock_guard lock(handleMutex_);
-        handle_ = *static_cast<sqlite3 *const *>(handle.data());
-    }
-    return true;
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    std::lock_guard lock(handleMutex_);
+    handle_ = *static_cast<sqlite3 *const *>(handle.data());
+    return registerMillCollation(handle_);
 }
 
 void SessionStore::interrupt()
@@ -139,7 +144,7 @@ void SessionStore::runStatement(const QString &sql, const QString &now, tds::Wri
             tds::done(out, noCount_ ? tds::kDoneFinal : tds::kDoneCount);
         return;
     }
-    const QString adapted = adaptToSqlite(sql, now);
+    const QString adapted = withMillCollation(adaptToSqlite(sql, now));
     // Session options (SET QUOTED_IDENTIFIER ON, which Qt sends when it opens) change nothing here.
     if (adapted.trimmed().isEmpty() || isSessionOption(adapted)) {
         tds::done(out, tds::kDoneFinal);
