@@ -77,7 +77,8 @@ bool LockTable::reaches(Owner from, Owner to, std::set<Owner> &seen) const
 }
 
 LockTable::Wait LockTable::waitForChange(Owner owner, const std::set<Owner> &blockers, quint64 generation,
-                                         const std::atomic_bool &cancelled)
+                                         const std::atomic_bool &cancelled,
+                                         std::optional<std::chrono::steady_clock::time_point> deadline)
 {
     std::unique_lock lock(mutex_);
     for (Owner blocker : blockers) {
@@ -86,9 +87,16 @@ LockTable::Wait LockTable::waitForChange(Owner owner, const std::set<Owner> &blo
             return Wait::Deadlock;
     }
     waitsFor_[owner] = blockers;
-    changed_.wait(lock, [&] { return generation_ != generation || cancelled.load(); });
+    const auto woken = [&] { return generation_ != generation || cancelled.load(); };
+    bool changed = true;
+    if (deadline)
+        changed = changed_.wait_until(lock, *deadline, woken);
+    else
+        changed_.wait(lock, woken);
     waitsFor_.erase(owner);
-    return cancelled.load() ? Wait::Cancelled : Wait::Changed;
+    if (cancelled.load())
+        return Wait::Cancelled;
+    return changed ? Wait::Changed : Wait::TimedOut;
 }
 
 void LockTable::hold(Owner owner, const LockRequest &request)

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <chrono>
+#include <optional>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -37,7 +39,7 @@ struct LockRequest {
 class LockTable {
 public:
     using Owner = int;
-    enum class Wait { Changed, Cancelled, Deadlock };
+    enum class Wait { Changed, Cancelled, Deadlock, TimedOut };
 
     // Taken around a statement's check, run and acquisition: shared by plain reads, exclusive by
     // everything that writes or holds locks, so nothing changes between the check and the run.
@@ -47,9 +49,11 @@ public:
     // generation to hand to waitForChange.
     std::set<Owner> conflicts(Owner owner, const std::vector<LockRequest> &requests, quint64 *generation) const;
     // Waits until some lock is released after generation, or cancelled is set, or waiting on
-    // blockers would close a cycle of sessions waiting on each other (this one is the victim).
+    // blockers would close a cycle of sessions waiting on each other (this one is the victim),
+    // or the deadline passes.
     Wait waitForChange(Owner owner, const std::set<Owner> &blockers, quint64 generation,
-                       const std::atomic_bool &cancelled);
+                       const std::atomic_bool &cancelled,
+                       std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt);
     void hold(Owner owner, const LockRequest &lock);
     void releaseAll(Owner owner);
     // Wakes every waiter so it looks at its cancel flag.

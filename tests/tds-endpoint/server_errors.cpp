@@ -9,6 +9,10 @@ ServerError serverErrorFor(const QString &sqliteMessage)
         qint32 number;
         const char *message;  // %1: the first captured name
     };
+    // The endpoint's own column rules raise SQL Server's number and message themselves.
+    static const QRegularExpression own(QStringLiteral("^endpoint (\\d+): (.*)$"));
+    if (const QRegularExpressionMatch m = own.match(sqliteMessage); m.hasMatch())
+        return {m.captured(1).toInt(), m.captured(2)};
     static const Rule rules[] = {
         {"no such table: (?:\\w+\\.)?(\\w+)", 208, "Invalid object name '%1'."},
         {"no such column: (?:\\w+\\.)?(\\w+)", 207, "Invalid column name '%1'."},

@@ -1,12 +1,14 @@
 #include "session_store.h"
 
 #include "collated_sql.h"
+#include "column_rules.h"
 #include "db/sqlite_dialect.h"
 #include "db/sqlite_file.h"
 #include "server_errors.h"
 #include "statement_scope.h"
 #include "tds_result.h"
 #include "tds_tokens.h"
+#include "tsql_batch.h"
 
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -17,6 +19,7 @@
 #include <QSqlRecord>
 #include <QDeadlineTimer>
 #include <QThread>
+#include <chrono>
 #include <QTime>
 #include <functional>
 #include <shared_mutex>
@@ -75,7 +78,7 @@ bool SessionStore::open()
     // The gate keeps the endpoint's own sessions from writing at once; this covers a test that
     // reads the file beside them.
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!db.open() || !undo_.install(db))
+    if (!db.open() || !undo_.install(db) || !installColumnRules(db))
         return false;
     // An automatic index is built with the column's own collation and then finds rows by bytes
     // where the statement compares them as the mill's collation (SQLite 3.40).
@@ -100,23 +103,37 @@ void SessionStore::fail(tds::Writer &out, qint32 number, const QString &message,
 {
     failed_ = true;
     tds::error(out, number, message, severity);
-    tds::done(out, tds::kDoneError);
+    tds::done(out, tds::kDoneError | more_);
 }
 
 bool SessionStore::batch(const QString &sql, const QString &now, tds::Writer &out)
 {
-    failed_ = false;
     static const QRegularExpression transactionStatement(
         QStringLiteral("^\\s*(BEGIN|COMMIT|ROLLBACK)(\\s+TRAN(SACTION)?)?\\s*;?\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = transactionStatement.match(sql);
-    if (m.hasMatch()) {
-        const QString verb = m.captured(1).toUpper();
-        transaction(verb == QLatin1String("BEGIN") ? kBegin : verb == QLatin1String("COMMIT") ? kCommit : kRollback,
-                    false, out);
-        return !failed_;
+    failed_ = false;
+    const QStringList statements = batchStatements(sql);
+    if (statements.isEmpty()) {
+        more_ = 0;
+        tds::done(out, tds::kDoneFinal);
+        return true;
     }
-    runStatement(sql, now, out);
+    // Every statement of the batch runs and answers with a DONE of its own; all but the last say
+    // that more follows.
+    for (qsizetype i = 0; i < statements.size() && !cancelled_; ++i) {
+        more_ = i + 1 < statements.size() ? tds::kDoneMore : 0;
+        const QRegularExpressionMatch m = transactionStatement.match(statements[i]);
+        if (m.hasMatch()) {
+            const QString verb = m.captured(1).toUpper();
+            transaction(verb == QLatin1String("BEGIN")    ? kBegin
+                        : verb == QLatin1String("COMMIT") ? kCommit
+                                                          : kRollback,
+                        false, out);
+        } else if (!runStatement(statements[i], now, out)) {
+            break;  // a deadlock victim's batch ends there
+        }
+    }
+    more_ = 0;
     return !failed_ && !cancelled_;
 }
 
@@ -132,8 +149,12 @@ bool SessionStore::waitFor(const QString &delay)
     return true;
 }
 
-void SessionStore::runStatement(const QString &sql, const QString &now, tds::Writer &out)
+bool SessionStore::runStatement(const QString &sql, const QString &now, tds::Writer &out)
 {
+    static const QRegularExpression lockTimeout(QStringLiteral("^\\s*SET\\s+LOCK_TIMEOUT\\s+(-?[0-9]+)\\s*;?\\s*$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch m = lockTimeout.match(sql); m.hasMatch())
+        lockTimeoutMillis_ = m.captured(1).toInt();
     static const QRegularExpression waitForDelay(QStringLiteral("^\\s*WAITFOR\\s+DELAY\\s+'([0-9:]+)'\\s*;?\\s*$"),
                                                  QRegularExpression::CaseInsensitiveOption);
     // As on SQL Server, NOCOUNT holds for the rest of the session, not only for its batch.
@@ -141,17 +162,19 @@ void SessionStore::runStatement(const QString &sql, const QString &now, tds::Wri
         noCount_ = *noCount;
     if (const QRegularExpressionMatch m = waitForDelay.match(sql); m.hasMatch()) {
         if (waitFor(m.captured(1)))
-            tds::done(out, noCount_ ? tds::kDoneFinal : tds::kDoneCount);
-        return;
+            tds::done(out, tds::kDoneFinal | more_);
+        return true;
     }
-    const QString adapted = withMillCollation(adaptToSqlite(sql, now));
+    const QString adapted = withMillCollation(adaptToSqlite(tsqlForSqlite(sql), now));
     // Session options (SET QUOTED_IDENTIFIER ON, which Qt sends when it opens) change nothing here.
     if (adapted.trimmed().isEmpty() || isSessionOption(adapted)) {
-        tds::done(out, tds::kDoneFinal);
-        return;
+        tds::done(out, tds::kDoneFinal | more_);
+        return true;
     }
     const StatementScope scope = statementScope(sql);
     const Outcome outcome = underLocks(scope, [&] { runOnStore(adapted, now, out); });
+    if (outcome == Outcome::TimedOut)
+        fail(out, 1222, QStringLiteral("Lock request time out period exceeded."));
     if (outcome == Outcome::Deadlock) {
         QString why;
         end(false, &why);
@@ -161,12 +184,17 @@ void SessionStore::runStatement(const QString &sql, const QString &now, tds::Wri
                             "been chosen as the deadlock victim. Rerun the transaction.")
                  .arg(owner_),
              13);
+        return false;
     }
+    return true;
 }
 
 SessionStore::Outcome SessionStore::underLocks(const StatementScope &scope, const std::function<void()> &run)
 {
     const bool writes = scope.holdsLocks || scope.kind == StatementScope::Kind::Other;
+    std::optional<std::chrono::steady_clock::time_point> deadline;
+    if (lockTimeoutMillis_ >= 0)
+        deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(lockTimeoutMillis_);
     for (;;) {
         if (cancelled_)
             return Outcome::Cancelled;
@@ -197,9 +225,11 @@ SessionStore::Outcome SessionStore::underLocks(const StatementScope &scope, cons
             exclusive.unlock();
         else
             shared.unlock();
-        switch (locks_.waitForChange(owner_, blockers, generation, cancelled_)) {
+        switch (locks_.waitForChange(owner_, blockers, generation, cancelled_, deadline)) {
         case LockTable::Wait::Changed:
             break;
+        case LockTable::Wait::TimedOut:
+            return Outcome::TimedOut;
         case LockTable::Wait::Cancelled:
             return Outcome::Cancelled;
         case LockTable::Wait::Deadlock:
@@ -210,7 +240,7 @@ SessionStore::Outcome SessionStore::underLocks(const StatementScope &scope, cons
 
 void SessionStore::runOnStore(const QString &adapted, const QString &now, tds::Writer &out)
 {
-    const quint16 counted = noCount_ ? tds::kDoneFinal : tds::kDoneCount;
+    const quint16 counted = (noCount_ ? tds::kDoneFinal : tds::kDoneCount) | more_;
     QSqlQuery query(QSqlDatabase::database(connectionName_, false));
     query.setForwardOnly(true);
     if (!query.exec(adapted)) {
@@ -287,7 +317,7 @@ void SessionStore::transaction(quint16 request, bool beginAnother, tds::Writer &
         }
         // Nothing is locked yet: the rows are locked as the transaction reads and writes them.
         begin(out);
-        tds::done(out, tds::kDoneFinal);
+        tds::done(out, tds::kDoneFinal | more_);
         return;
     }
     if (request != kCommit && request != kRollback) {
@@ -313,5 +343,5 @@ void SessionStore::transaction(quint16 request, bool beginAnother, tds::Writer &
     // until it reads or writes.
     if (beginAnother)
         begin(out);
-    tds::done(out, tds::kDoneFinal);
+    tds::done(out, tds::kDoneFinal | more_);
 }

@@ -41,9 +41,10 @@ public:
     void interrupt();
 
 private:
-    enum class Outcome { Ran, Cancelled, Deadlock };
+    enum class Outcome { Ran, Cancelled, Deadlock, TimedOut };
     void fail(tds::Writer &out, qint32 number, const QString &message, quint8 severity = 16);
-    void runStatement(const QString &sql, const QString &now, tds::Writer &out);
+    // False when the rest of the batch must not run.
+    bool runStatement(const QString &sql, const QString &now, tds::Writer &out);
     void runOnStore(const QString &adapted, const QString &now, tds::Writer &out);
     Outcome underLocks(const StatementScope &scope, const std::function<void()> &run);
     bool waitFor(const QString &delay);
@@ -62,6 +63,8 @@ private:
     std::mutex handleMutex_;
     sqlite3 *handle_ = nullptr;
     bool failed_ = false;
+    quint16 more_ = 0;              // DONE_MORE while statements of the batch follow
+    int lockTimeoutMillis_ = -1;    // SET LOCK_TIMEOUT; -1: wait as long as it takes
     bool noCount_ = false;      // SET NOCOUNT ON: no row counts in the DONE tokens
     QByteArray transactionId_;  // empty: no transaction open
     quint64 transactions_ = 0;

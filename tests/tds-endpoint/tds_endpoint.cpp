@@ -75,9 +75,11 @@ QString TdsEndpoint::control(const QString &line)
     } else if (command == QLatin1String("clock") && rest == QLatin1String("now")) {
         clock_.reset();
     } else if (command == QLatin1String("clock")) {
-        const QDateTime when = QDateTime::fromString(rest, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        QDateTime when = QDateTime::fromString(rest, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (!when.isValid())
-            return QStringLiteral("error: the clock reads YYYY-MM-DD HH:MM:SS or now");
+            when = QDateTime::fromString(rest, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        if (!when.isValid())
+            return QStringLiteral("error: the clock reads YYYY-MM-DD HH:MM:SS[.mmm] or now");
         clock_ = when;
     } else {
         return QStringLiteral("error: unknown command \"%1\"").arg(line);
@@ -110,7 +112,11 @@ QString TdsEndpoint::hold(const QString &sql)
 
 QString TdsEndpoint::nowText() const
 {
-    return clock_.value_or(QDateTime::currentDateTime()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // SQL Server's clock has milliseconds; a clock set to a whole second stores the stamp as the
+    // embedded database does, so that the scenarios read the same text both ways.
+    const QDateTime now = clock_.value_or(QDateTime::currentDateTime());
+    return now.toString(now.time().msec() == 0 ? QStringLiteral("yyyy-MM-dd HH:mm:ss")
+                                               : QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
 }
 
 bool TdsEndpoint::takeBatchDrop(const QString &sql)

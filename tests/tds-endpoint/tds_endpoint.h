@@ -36,7 +36,7 @@ public:
     //                         were left waiting are closed, as a restarted server would)
     //   drop-batch TEXT       the next batch containing TEXT closes its connection unanswered
     //   drop-commit           the next commit closes its connection before committing
-    //   clock YYYY-MM-DD HH:MM:SS | clock now    what GETDATE() answers
+    //   clock YYYY-MM-DD HH:MM:SS[.mmm] | clock now    what GETDATE() answers
     //   connections           "ok N": how many connections it has accepted since it began
     //   hold SQL              a session of the endpoint's own, as another program of the mill, begins
     //                         a transaction (unless it has one open) and runs SQL in it, keeping

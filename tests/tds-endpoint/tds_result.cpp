@@ -3,6 +3,8 @@
 #include "db/result_column_kind.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -56,15 +58,35 @@ std::optional<QDateTime> dateTimeOf(const QVariant &value)
     return std::nullopt;
 }
 
-// The value in hundredths, as decimal(18,2) holds it.
+// The value in hundredths, as decimal(18,2) holds it: rounded half away from zero from its
+// decimal digits, as SQL Server rounds into a smaller scale. A stored number is read back with
+// the 15 significant digits a double keeps exactly, never through arithmetic on the double.
 std::optional<qint64> hundredthsOf(const QVariant &value)
 {
-    bool ok = false;
-    const double number = value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok)
-                                                                : value.toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return qRound64(number * 100.0);
+    QString text;
+    if (value.typeId() == QMetaType::QString) {
+        text = value.toString().trimmed();
+    } else {
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+        text = QString::number(number, 'f', qMax(0, 14 - static_cast<int>(std::floor(std::log10(qMax(1.0, std::abs(number)))))));
+    }
+    static const QRegularExpression form(QStringLiteral("^([-+]?)([0-9]*)(?:\\.([0-9]*))?$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()) || m.captured(2).size() > 16) {
+        bool ok = false;
+        const double number = text.toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+        return qRound64(number * 100.0);
+    }
+    const QString fraction = m.captured(3) + QStringLiteral("000");
+    qint64 hundredths = m.captured(2).toLongLong() * 100 + fraction.left(2).toInt();
+    if (fraction.at(2) >= QLatin1Char('5'))
+        ++hundredths;
+    return m.captured(1) == QLatin1String("-") ? -hundredths : hundredths;
 }
 
 // A column of numbers that holds a text which is none: the file allows it, SQL Server's decimal and

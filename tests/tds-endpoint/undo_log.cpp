@@ -66,12 +66,12 @@ bool UndoLog::install(QSqlDatabase &db)
             QStringLiteral("CREATE TEMP TRIGGER %1 AFTER INSERT ON %2 BEGIN INSERT INTO undo_log "
                            "(tbl, op, rid, new_key) VALUES (%3, 'I', NEW.rowid, %4); END")
                 .arg(quotedName(QStringLiteral("undo_i_") + name), target, literal, jsonOf(QStringLiteral("NEW"), key)),
-            QStringLiteral("CREATE TEMP TRIGGER %1 AFTER UPDATE ON %2 BEGIN INSERT INTO undo_log "
+            QStringLiteral("CREATE TEMP TRIGGER %1 BEFORE UPDATE ON %2 BEGIN INSERT INTO undo_log "
                            "(tbl, op, rid, old_row, old_key, new_key) VALUES (%3, 'U', OLD.rowid, %4, %5, %6); END")
                 .arg(quotedName(QStringLiteral("undo_u_") + name), target, literal,
                      jsonOf(QStringLiteral("OLD"), table.columns), jsonOf(QStringLiteral("OLD"), key),
                      jsonOf(QStringLiteral("NEW"), key)),
-            QStringLiteral("CREATE TEMP TRIGGER %1 AFTER DELETE ON %2 BEGIN INSERT INTO undo_log "
+            QStringLiteral("CREATE TEMP TRIGGER %1 BEFORE DELETE ON %2 BEGIN INSERT INTO undo_log "
                            "(tbl, op, rid, old_row, old_key) VALUES (%3, 'D', OLD.rowid, %4, %5); END")
                 .arg(quotedName(QStringLiteral("undo_d_") + name), target, literal,
                      jsonOf(QStringLiteral("OLD"), table.columns), jsonOf(QStringLiteral("OLD"), key)),

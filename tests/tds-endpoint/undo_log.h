@@ -8,7 +8,9 @@
 // What a session's writes changed, kept so that its transaction can be rolled back although
 // every write reached the store at once. Temporary triggers of the session's own connection
 // (other connections never see them) note each inserted, updated and deleted row with its
-// former values and its seek key before and after.
+// former values and its seek key before and after. Updates and deletes are noted before they
+// happen, so that a write made by another trigger of the same statement is noted after the
+// one that caused it and undone before it.
 class UndoLog {
 public:
     struct WrittenKey {

@@ -26,6 +26,8 @@ private slots:
     void transactionsCommitAndRollBack();
     void rowCountsAfterNoCount();
     void textComparedAsTheCollation_data();
+    void batchesRunAsSqlServerRunsThem_data();
+    void batchesRunAsSqlServerRunsThem();
     void textComparedAsTheCollation();
 
 private:
@@ -224,6 +226,52 @@ void TdsEndpointTest::textComparedAsTheCollation()
                         &error),
              qPrintable(error));
     QVERIFY(startEndpoint(collation));
+    QCOMPARE(firstColumn(select), expected);
+}
+
+void TdsEndpointTest::batchesRunAsSqlServerRunsThem_data()
+{
+    QTest::addColumn<QString>("batch");
+    QTest::addColumn<QString>("select");  // read through the endpoint afterwards
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("SET options, then the statement")
+        << "SET NOCOUNT ON\r\nSET LOCK_TIMEOUT 5000\r\nUPDATE MK_DAYMAKE SET CHK_STATUS = 'Y'"
+        << "SELECT CHK_STATUS FROM MK_DAYMAKE" << "Y";
+    QTest::newRow("two statements without a separator")
+        << "UPDATE MK_DAYMAKE SET CHK_STATUS = 'Y' UPDATE MK_DAYMAKE SET NOTE = 'two'"
+        << "SELECT CHK_STATUS + NOTE FROM MK_DAYMAKE" << "Ytwo";
+    QTest::newRow("two statements with semicolons")
+        << "UPDATE MK_DAYMAKE SET CHK_STATUS = 'Y'; UPDATE MK_DAYMAKE SET NOTE = 'two';"
+        << "SELECT CHK_STATUS + NOTE FROM MK_DAYMAKE" << "Ytwo";
+    QTest::newRow("a Unicode literal") << "UPDATE MK_DAYMAKE SET NOTE = N'합본'"
+                                       << "SELECT NOTE FROM MK_DAYMAKE WHERE NOTE = N'합본'" << "합본";
+    QTest::newRow("string + joins text")
+        << "UPDATE MK_DAYMAKE SET NOTE = 'R' + '-' + ROLL_NUM" << "SELECT '[' + NOTE + ']' FROM MK_DAYMAKE"
+        << "[R-R1]";
+    QTest::newRow("TOP n") << "INSERT INTO TCFUSER (TEAM_CODE, EMP_CODE) VALUES ('9', 'A1'), ('9', 'A2')"
+                           << "SELECT COUNT(*) FROM (SELECT TOP 2 EMP_CODE FROM TCFUSER ORDER BY EMP_CODE) X"
+                           << "2";
+    QTest::newRow("TOP (n) in a subquery")
+        << "INSERT INTO TCFUSER (TEAM_CODE, EMP_CODE) VALUES ('9', 'A1')"
+        << "SELECT EMP_CODE FROM TCFUSER WHERE EMP_CODE = (SELECT TOP (1) EMP_CODE FROM TCFUSER ORDER BY EMP_CODE)"
+        << "20510001";
+    QTest::newRow("a weight of three decimals is rounded as decimal(18,2) stores it")
+        << "UPDATE MK_DAYMAKE SET WEIGHT = 0.285, BAD_KG = 2.675" << "SELECT WEIGHT + BAD_KG FROM MK_DAYMAKE"
+        << "2.97";
+    QTest::newRow("the server clock to the millisecond") << "SELECT 1" << "SELECT GETDATE()"
+                                                        << "2026-12-10 09:00:00.123";
+}
+
+void TdsEndpointTest::batchesRunAsSqlServerRunsThem()
+{
+    QFETCH(QString, batch);
+    QFETCH(QString, select);
+    QFETCH(QString, expected);
+    QVERIFY(startEndpoint(QStringLiteral("korean")));
+    QCOMPARE(endpoint_->control(QStringLiteral("clock 2026-12-10 09:00:00.123")), QString());
+    DbQuery query;
+    query.SetConnection(connector_->Connection());
+    QVERIFY(query.ExecuteStatement(batch));
     QCOMPARE(firstColumn(select), expected);
 }
 
