@@ -13,6 +13,15 @@ ServerError serverErrorFor(const QString &sqliteMessage)
     static const QRegularExpression own(QStringLiteral("^endpoint (\\d+): (.*)$"));
     if (const QRegularExpressionMatch m = own.match(sqliteMessage); m.hasMatch())
         return {m.captured(1).toInt(), m.captured(2)};
+    // SQL Server tells a reserved word out of place apart from any other token.
+    static const QRegularExpression nearKeyword(
+        QStringLiteral("near \"(ALL|AND|ANY|AS|ASC|BEGIN|BETWEEN|BY|CASE|COMMIT|CREATE|CROSS|DECLARE|DELETE|DESC|"
+                       "DISTINCT|DROP|ELSE|END|EXISTS|FROM|FULL|GROUP|HAVING|IF|IN|INNER|INSERT|INTO|IS|JOIN|LEFT|"
+                       "LIKE|NOT|NULL|ON|OR|ORDER|OUTER|RIGHT|ROLLBACK|SELECT|SET|TABLE|THEN|TOP|UNION|UPDATE|"
+                       "VALUES|WHEN|WHERE|WITH)\": syntax error"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch m = nearKeyword.match(sqliteMessage); m.hasMatch())
+        return {156, QStringLiteral("Incorrect syntax near the keyword '%1'.").arg(m.captured(1))};
     static const Rule rules[] = {
         {"no such table: (?:\\w+\\.)?(\\w+)", 208, "Invalid object name '%1'."},
         {"no such column: (?:\\w+\\.)?(\\w+)", 207, "Invalid column name '%1'."},

@@ -100,6 +100,24 @@ def run_checks(port):
         check("unknown table fails with 208", e.number == 208, e.number)
     check("connection usable after an error", scalar(conn, "SELECT 1") == 1)
 
+    # A batch of several statements answers each: a result set, then a row count.
+    with conn.cursor() as cur:
+        cur.execute("SELECT ROLL_NUM FROM MK_DAYMAKE ORDER BY ROLL_NUM; UPDATE MK_DAYMAKE SET NOTE = NULL")
+        first = cur.fetchall()
+        cur.nextset()
+        check("a batch answers every statement", first == [("R1",), ("R2",)] and cur.rowcount == 2,
+              (first, cur.rowcount))
+
+    # The errors of SQL Server's parser and column types.
+    for name, sql, number in (
+            ("a keyword out of place", "SELECT ROLL_NUM FROM FROM MK_DAYMAKE", 156),
+            ("a weight past decimal(18,2)", "UPDATE MK_DAYMAKE SET WEIGHT = 12345678901234567", 8115)):
+        try:
+            scalar(conn, sql)
+            check(name, False, "no error")
+        except pytds.Error as e:
+            check("%s fails with %d" % (name, number), getattr(e, "number", None) == number, e)
+
     # Transactions through the transaction-manager requests.
     tx = connect(port, autocommit=False)
     with tx.cursor() as cur:
@@ -144,6 +162,38 @@ def run_checks(port):
     tx.commit()
     thread.join(5)
     check("reads the committed row after the commit", answer == ["M"], answer)
+
+    # SET LOCK_TIMEOUT bounds the wait with SQL Server's 1222.
+    with tx.cursor() as cur:
+        cur.execute("UPDATE MK_DAYMAKE SET CHK_STATUS = 'Y' WHERE ROLL_NUM = 'R1'")
+    try:
+        scalar(reader, "SET LOCK_TIMEOUT 200 SELECT CHK_STATUS FROM MK_DAYMAKE WHERE ROLL_NUM = 'R1'")
+        check("a lock timeout", False, "it read")
+    except pytds.Error as e:
+        check("a lock timeout fails with 1222", getattr(e, "number", None) == 1222, e)
+
+    # Two sessions that wait on each other: one is chosen as the deadlock victim (1205) and its
+    # transaction is rolled back, so the other goes on.
+    other = connect(port, autocommit=False)
+    with other.cursor() as cur:
+        cur.execute("UPDATE MK_DAYMAKE SET CHK_STATUS = 'Y' WHERE ROLL_NUM = 'R2'")
+    errors = []
+
+    def cross(c, sql):
+        try:
+            with c.cursor() as cur:
+                cur.execute(sql)
+        except pytds.Error as e:
+            errors.append(getattr(e, "number", None))
+    first = threading.Thread(target=cross, args=(tx, "UPDATE MK_DAYMAKE SET NOTE = 'a' WHERE ROLL_NUM = 'R2'"))
+    first.start()
+    time.sleep(0.3)
+    cross(other, "UPDATE MK_DAYMAKE SET NOTE = 'b' WHERE ROLL_NUM = 'R1'")
+    first.join(5)
+    check("one deadlock victim, with 1205", errors == [1205], errors)
+    tx.rollback()
+    other.rollback()
+    other.close()
     for c in (reader, quick, tx, conn):
         c.close()
 
