@@ -78,7 +78,7 @@ bool SessionStore::open()
     // The gate keeps the endpoint's own sessions from writing at once; this covers a test that
     // reads the file beside them.
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!db.open() || !undo_.install(db) || !installColumnRules(db))
+    if (!db.open() || !undo_.install(db))
         return false;
     // An automatic index is built with the column's own collation and then finds rows by bytes
     // where the statement compares them as the mill's collation (SQLite 3.40).
@@ -89,7 +89,7 @@ bool SessionStore::open()
         return false;
     std::lock_guard lock(handleMutex_);
     handle_ = *static_cast<sqlite3 *const *>(handle.data());
-    return registerMillCollation(handle_);
+    return registerMillCollation(handle_) && installColumnRules(db, handle_, collation_);
 }
 
 void SessionStore::interrupt()

@@ -111,12 +111,23 @@ def run_checks(port):
     # The errors of SQL Server's parser and column types.
     for name, sql, number in (
             ("a keyword out of place", "SELECT ROLL_NUM FROM FROM MK_DAYMAKE", 156),
-            ("a weight past decimal(18,2)", "UPDATE MK_DAYMAKE SET WEIGHT = 12345678901234567", 8115)):
+            ("a weight past decimal(18,2)", "UPDATE MK_DAYMAKE SET WEIGHT = 12345678901234567", 8115),
+            ("a status past varchar(1)", "UPDATE MK_DAYMAKE SET CHK_STATUS = 'YY'", 2628),
+            ("Korean text past varchar(50) in code page 949", "UPDATE MK_DAYMAKE SET NOTE = N'" + "합" * 26 + "'",
+             2628),
+            ("a NULL roll number", "UPDATE MK_DAYMAKE SET ROLL_NUM = NULL WHERE ROLL_NUM = 'R2'", 515),
+            ("a roll number twice, as the collation compares", "UPDATE MK_DAYMAKE SET ROLL_NUM = 'r1 ' "
+             "WHERE ROLL_NUM = 'R2'", 2627)):
         try:
             scalar(conn, sql)
             check(name, False, "no error")
         except pytds.Error as e:
             check("%s fails with %d" % (name, number), getattr(e, "number", None) == number, e)
+
+    check("Korean text within varchar(50) in code page 949",
+          scalar(conn, "SET NOCOUNT ON UPDATE MK_DAYMAKE SET NOTE = N'" + "합" * 25 + "' SELECT 1") == 1)
+    check("trailing blanks past the length are no error",
+          scalar(conn, "SET NOCOUNT ON UPDATE MK_DAYMAKE SET CHK_STATUS = 'N   ' SELECT 1") == 1)
 
     # Transactions through the transaction-manager requests.
     tx = connect(port, autocommit=False)
