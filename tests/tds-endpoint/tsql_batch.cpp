@@ -41,7 +41,7 @@ QStringList batchStatements(const QString &batch)
     int depth = 0;
     QString first;         // the statement's first word
     QString previous;      // the last word before this piece
-    bool sawSet = false;   // an UPDATE's SET list has begun
+    bool sawSet = false;   // an UPDATE's SET list, or a WITH's statement, has begun
     bool sawValues = false;
     auto cut = [&](size_t at) {
         const QString text = joined(p, start, at).trimmed();
@@ -61,15 +61,16 @@ QStringList batchStatements(const QString &batch)
             continue;
         }
         if (depth == 0 && !first.isEmpty() && startsStatement(piece)) {
-            bool continues = false;
-            if (isWord(piece, "SELECT"))
+            // A common table expression's head ends in the statement it belongs to.
+            bool continues = first == QLatin1String("WITH") && !sawSet;
+            if (continues)
+                sawSet = true;
+            else if (isWord(piece, "SELECT"))
                 continues = (first == QLatin1String("INSERT") && !sawValues) || previous == QLatin1String("UNION")
                     || previous == QLatin1String("ALL") || previous == QLatin1String("EXCEPT")
                     || previous == QLatin1String("INTERSECT");
-            else if (isWord(piece, "SET"))
-                continues = first == QLatin1String("UPDATE") && !sawSet;
-            if (isWord(piece, "SET") && continues)
-                sawSet = true;
+            else if (isWord(piece, "SET") && first == QLatin1String("UPDATE") && !sawSet)
+                continues = sawSet = true;
             if (!continues)
                 cut(i);
         }

@@ -153,6 +153,18 @@ def run_checks(port):
     took = time.monotonic() - started
     check("the attention is answered at once", took < 5, "%.1f s" % took)
 
+    # So is a query that runs long in the store (a cross join of a recursive sequence).
+    started = time.monotonic()
+    try:
+        scalar(quick, "WITH c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 100000000) "
+                      "SELECT COUNT(*) FROM c")
+        check("a long query times out", False, "it returned")
+    except pytds.TimeoutError:
+        pass
+    check("connection usable after the long query's attention", scalar(quick, "SELECT 3") == 3)
+    took = time.monotonic() - started
+    check("the long query is stopped at once", took < 5, "%.1f s" % took)
+
     # Another session's open transaction holds the rows it wrote, and only those.
     with tx.cursor() as cur:
         cur.execute("UPDATE MK_DAYMAKE SET CHK_STATUS = 'M' WHERE ROLL_NUM = 'R1'")
