@@ -14,13 +14,14 @@ class SessionWorker;
 class TdsSession;
 
 // A test server on 127.0.0.1 that speaks enough TDS 7.4 for FreeTDS and keeps its data in an
-// SQLite file of the embedded schema. Each client connection is a session with a connection of
-// its own to the file, so a transaction of one client is its own and a dropped client's open
+// SQLite file of the embedded schema. Each client connection is a session with a thread and a
+// connection of its own to the file; the sessions share one lock table, so that a transaction
+// holds the rows it wrote or locked until it ends, as on SQL Server, and a dropped client's open
 // transaction is rolled back.
 //
 // The test that runs it can make the server go away and come back (stop, start), hang (read
-// every request and answer none), or drop a connection in the middle of a statement or of a
-// commit, and can set the clock that GETDATE() reads.
+// every request and answer none), drop a connection in the middle of a statement or of a
+// commit, hold rows in a transaction of its own, and set the clock that GETDATE() reads.
 class TdsEndpoint : public QObject {
 public:
     TdsEndpoint(QString databaseFile, Collation collation);

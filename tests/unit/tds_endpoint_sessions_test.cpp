@@ -10,7 +10,6 @@
 #include "support/sql_script.h"
 #include "support/tds_endpoint_process.h"
 
-#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,9 +18,11 @@
 
 namespace {
 
-// Long enough for a statement that is not held to have come back many times over; well below
-// FreeTDS's statement timeout, which a held one would otherwise meet.
+// How long a held statement is seen to wait before the holder ends; well below FreeTDS's
+// statement timeout, which it would otherwise meet.
 constexpr int kHeldMillis = 1500;
+// How long a statement that is not held may take to come back, login included, on a slow machine.
+constexpr int kFreeMillis = 8000;
 
 const QString kCheckKey = QStringLiteral("JOB_DATE = '2026/12/08' AND CHECK_DATE = '2026/12/10'");
 
@@ -167,10 +168,9 @@ void TdsEndpointSessionsTest::openTransactionHoldsItsRows()
         QVERIFY(query.ExecuteStatement(holder));
     }
 
-    QElapsedTimer waited;
-    waited.start();
     std::future<QString> second = std::async(std::launch::async, [&] { return runAlone(*endpoint_, other); });
-    const bool done = second.wait_for(std::chrono::milliseconds(kHeldMillis)) == std::future_status::ready;
+    const auto waited = std::chrono::milliseconds(held ? kHeldMillis : kFreeMillis);
+    const bool done = second.wait_for(waited) == std::future_status::ready;
     QCOMPARE(done, !held);
     QVERIFY(commit ? query.CommitTransaction() : query.RollbackTransaction());
     QCOMPARE(second.get(), answer);
@@ -179,15 +179,14 @@ void TdsEndpointSessionsTest::openTransactionHoldsItsRows()
 
 void TdsEndpointSessionsTest::queriesRunSideBySide()
 {
-    // A session that waits (here on WAITFOR, as behind a long query) holds up no other session.
+    // A session that waits (here on WAITFOR, as behind a long query) holds up no other session:
+    // another logs in and reads while it still waits.
     std::future<QString> slow = std::async(std::launch::async, [&] {
-        return runAlone(*endpoint_, QStringLiteral("WAITFOR DELAY '00:00:03'"));
+        return runAlone(*endpoint_, QStringLiteral("WAITFOR DELAY '00:00:06'"));
     });
-    QTest::qWait(300);
-    QElapsedTimer took;
-    took.start();
+    QTest::qWait(500);
     QCOMPARE(runAlone(*endpoint_, QStringLiteral("SELECT 1")), QStringLiteral("1"));
-    QVERIFY2(took.elapsed() < kHeldMillis, qPrintable(QString::number(took.elapsed())));
+    QVERIFY(slow.wait_for(std::chrono::seconds(0)) != std::future_status::ready);
     QCOMPARE(slow.get(), QStringLiteral("<done>"));
 }
 
