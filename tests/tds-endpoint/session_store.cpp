@@ -118,6 +118,16 @@ bool SessionStore::batch(const QString &sql, const QString &now, tds::Writer &ou
         tds::done(out, tds::kDoneFinal);
         return true;
     }
+    // SQL Server compiles the whole batch first: a syntax error anywhere runs none of it.
+    for (const QString &statement : statements) {
+        QString why;
+        if (!transactionStatement.match(statement).hasMatch() && !parses(statement, now, &why)) {
+            more_ = 0;
+            const ServerError e = serverErrorFor(why);
+            fail(out, e.number, e.message);
+            return false;
+        }
+    }
     // Every statement of the batch runs and answers with a DONE of its own; all but the last say
     // that more follows.
     for (qsizetype i = 0; i < statements.size() && !cancelled_; ++i) {
@@ -135,6 +145,29 @@ bool SessionStore::batch(const QString &sql, const QString &now, tds::Writer &ou
     }
     more_ = 0;
     return !failed_ && !cancelled_;
+}
+
+QString SessionStore::sqliteText(const QString &statement, const QString &now)
+{
+    return withMillCollation(adaptToSqlite(tsqlForSqlite(statement), now));
+}
+
+bool SessionStore::parses(const QString &statement, const QString &now, QString *why)
+{
+    static const QRegularExpression ownStatement(QStringLiteral("^\\s*(WAITFOR|SET)\\s"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    if (ownStatement.match(statement).hasMatch())
+        return true;
+    const QString text = sqliteText(statement, now);
+    if (text.trimmed().isEmpty())
+        return true;
+    QSqlQuery query(QSqlDatabase::database(connectionName_, false));
+    if (query.prepare(text))
+        return true;
+    // Only the grammar: an unknown table or column is found as the statement runs, as SQL
+    // Server resolves names late.
+    *why = query.lastError().databaseText();
+    return !why->contains(QLatin1String("syntax error")) && !why->contains(QLatin1String("incomplete input"));
 }
 
 bool SessionStore::waitFor(const QString &delay)
@@ -165,7 +198,7 @@ bool SessionStore::runStatement(const QString &sql, const QString &now, tds::Wri
             tds::done(out, tds::kDoneFinal | more_);
         return true;
     }
-    const QString adapted = withMillCollation(adaptToSqlite(tsqlForSqlite(sql), now));
+    const QString adapted = sqliteText(sql, now);
     // Session options (SET QUOTED_IDENTIFIER ON, which Qt sends when it opens) change nothing here.
     if (adapted.trimmed().isEmpty() || isSessionOption(adapted)) {
         tds::done(out, tds::kDoneFinal | more_);

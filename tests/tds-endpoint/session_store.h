@@ -42,6 +42,10 @@ public:
 
 private:
     enum class Outcome { Ran, Cancelled, Deadlock, TimedOut };
+    // The statement in the store's dialect.
+    static QString sqliteText(const QString &statement, const QString &now);
+    // False with *why when the statement is not valid SQL (names are not looked up).
+    bool parses(const QString &statement, const QString &now, QString *why);
     void fail(tds::Writer &out, qint32 number, const QString &message, quint8 severity = 16);
     // False when the rest of the batch must not run.
     bool runStatement(const QString &sql, const QString &now, tds::Writer &out);

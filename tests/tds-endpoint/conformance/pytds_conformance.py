@@ -129,6 +129,14 @@ def run_checks(port):
     check("trailing blanks past the length are no error",
           scalar(conn, "SET NOCOUNT ON UPDATE MK_DAYMAKE SET CHK_STATUS = 'N   ' SELECT 1") == 1)
 
+    # A syntax error anywhere in a batch is found before it runs: nothing of it runs.
+    try:
+        scalar(conn, "UPDATE MK_DAYMAKE SET NOTE = 'ran' UPDATE MK_DAYMAKE SET WHERE")
+        check("a batch with a syntax error fails", False, "no error")
+    except pytds.Error:
+        check("a batch with a syntax error runs nothing",
+              scalar(conn, "SELECT COUNT(*) FROM MK_DAYMAKE WHERE NOTE = 'ran'") == 0)
+
     # Transactions through the transaction-manager requests.
     tx = connect(port, autocommit=False)
     with tx.cursor() as cur:
