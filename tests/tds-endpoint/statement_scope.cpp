@@ -2,6 +2,7 @@
 
 #include "mill_keys.h"
 #include "db/production_tables.h"
+#include "sql_pieces.h"
 
 #include <QHash>
 #include <QSet>
@@ -13,74 +14,41 @@ struct Token {
     QString text;  // a word upper-cased (a qualified name keeps its dot), a literal's value
 };
 
-bool isWordChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('@') || c == QLatin1Char('#')
-        || c == QLatin1Char('$');
-}
-
+// The pieces as the analysis reads them: names upper-cased and unquoted (A.[COL] is A.COL),
+// literals by their value (N'...' too, '' unescaped), blanks and comments left out.
 std::vector<Token> tokens(const QString &sql)
 {
     std::vector<Token> out;
-    qsizetype i = 0;
-    const qsizetype n = sql.size();
-    auto quoted = [&](QChar closer) {
-        QString value;
-        ++i;
-        while (i < n) {
-            const QChar c = sql.at(i++);
-            if (c != closer) {
-                value += c;
-            } else if (i < n && sql.at(i) == closer) {
-                value += c;
-                ++i;
-            } else {
-                break;
-            }
-        }
-        return value;
-    };
-    while (i < n) {
-        const QChar c = sql.at(i);
-        if (c.isSpace()) {
-            ++i;
-        } else if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
-            while (i < n && sql.at(i) != QLatin1Char('\n'))
-                ++i;
-        } else if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
-            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
-        } else if (c == QLatin1Char('\'')) {
-            out.push_back({Token::Literal, quoted(QLatin1Char('\''))});
-        } else if ((c == QLatin1Char('N') || c == QLatin1Char('n')) && i + 1 < n && sql.at(i + 1) == QLatin1Char('\'')) {
-            ++i;
-            out.push_back({Token::Literal, quoted(QLatin1Char('\''))});
-        } else if (c == QLatin1Char('[') || c == QLatin1Char('"')) {
-            const QString name = quoted(c == QLatin1Char('[') ? QLatin1Char(']') : QLatin1Char('"')).toUpper();
+    const std::vector<Piece> pieces = sqlPieces(sql);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const Piece &p = pieces[i];
+        switch (p.type) {
+        case Piece::Blank:
+            break;
+        case Piece::Word: {
+            if (p.text.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0 && i + 1 < pieces.size()
+                && pieces[i + 1].type == Piece::Text)
+                break;  // the N of N'...'
+            QString name = p.text;
+            if (name.startsWith(QLatin1Char('[')) || name.startsWith(QLatin1Char('"')))
+                name = name.mid(1, name.size() - 2);
+            name = name.toUpper();
             if (!out.empty() && out.back().type == Token::Word && out.back().text.endsWith(QLatin1Char('.')))
                 out.back().text += name;
             else
                 out.push_back({Token::Word, name});
-        } else if (c.isDigit()) {
-            const qsizetype start = i;
-            while (i < n && (sql.at(i).isDigit() || sql.at(i) == QLatin1Char('.')))
-                ++i;
-            out.push_back({Token::Literal, sql.mid(start, i - start)});
-        } else if (isWordChar(c)) {
-            const qsizetype start = i;
-            while (i < n && (isWordChar(sql.at(i)) || (sql.at(i) == QLatin1Char('.') && i + 1 < n
-                                                         && (isWordChar(sql.at(i + 1)) || sql.at(i + 1) == QLatin1Char('[')))))
-                ++i;
-            QString word = sql.mid(start, i - start).toUpper();
-            if (i < n && sql.at(i) == QLatin1Char('.'))
-                word += QLatin1Char('.'), ++i;
-            out.push_back({Token::Word, word});
-        } else {
-            QString op(c);
-            if (i + 1 < n && QStringLiteral("<>!").contains(c) && QStringLiteral("=>").contains(sql.at(i + 1)))
-                op += sql.at(++i);
-            ++i;
-            out.push_back({Token::Punct, op});
+            break;
+        }
+        case Piece::Text:
+            out.push_back({Token::Literal, p.text.mid(1, p.text.size() - 2).replace(QLatin1String("''"),
+                                                                                    QLatin1String("'"))});
+            break;
+        case Piece::Number:
+            out.push_back({Token::Literal, p.text});
+            break;
+        default:
+            out.push_back({Token::Punct, p.text});
+            break;
         }
     }
     return out;
