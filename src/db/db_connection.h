@@ -40,9 +40,10 @@ public:
     bool ready(bool mayWait);
     // After a failed statement: a SQL Server connection whose link died counts as lost from now.
     void noteFailure();
-    // After a statement that ran: one that began with SET NOCOUNT ON leaves SQL Server without
-    // row counts for the rest of the session, so they are turned back on for the statements
-    // that need them (a conditional UPDATE learns from its count whether its condition held).
+    // After a statement, whether it succeeded or failed: one that began with SET NOCOUNT ON
+    // leaves SQL Server without row counts for the rest of the session, so they are turned back
+    // on for the statements that need them (a conditional UPDATE learns from its count whether
+    // its condition held).
     void restoreRowCounts(const QString &sql);
     static constexpr int kReconnectIntervalMillis = 5000;
 

@@ -132,6 +132,9 @@ std::optional<QSqlQuery> DbQuery::run(const QString &sql) const
     query.setForwardOnly(true);
     if (!query.exec(adapted)) {
         connection_->noteFailure();
+        // A statement may have turned the counts off and then failed: the next one must still be
+        // read as it would be after a success.
+        connection_->restoreRowCounts(sql);
         return std::nullopt;
     }
     return query;

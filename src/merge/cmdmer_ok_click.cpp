@@ -13,6 +13,7 @@ void Merge::CmdMer_OK_Click(int index)
     if (index == kMergedSide && rtrimBlanks(base->text()).isEmpty()) {
         showEnterBaseRollFirstMessage(w.messages());
         merged->setText(QString());
+        acceptedRoll_[kMergedSide].clear();
         base->setFocus();
         return;
     }

@@ -16,6 +16,7 @@ bool Merge::LoadMergePartner(int side, const QString &rollNumber)
     Controls &ui = w.ui;
     // The note as stored, which may be longer than a typed number.
     ui.TXTMEG_BARCODE[kMergedSide]->writeText(rollNumber);
+    acceptedRoll_[kMergedSide].clear();
 
     MergeRollRow row;
     switch (readMergeRoll(statementRollNumber(rollNumber), row)) {

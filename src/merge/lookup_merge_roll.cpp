@@ -17,6 +17,9 @@ bool Merge::LookupMergeRoll(int side)
 {
     Controls &ui = w.ui;
     TextBox *box = ui.TXTMEG_BARCODE[side];
+    // Whatever this lookup finds, the side's earlier acceptance and any pair shown are over.
+    acceptedRoll_[side].clear();
+    joinedPair_.reset();
     box->writeText(box->text().toUpper());
     if (box->text().isEmpty()) {
         showEmptyRollNumberMessage(w.messages());
@@ -59,6 +62,7 @@ bool Merge::LookupMergeRoll(int side)
             ui.CmdMer_Cancel[kMergedSide]->setEnabled(true);
         }
         ui.TXTMEG_BARCODE[kMergedSide]->setEnabled(true);
+        acceptedRoll_[side] = statementRollNumber(box->text());
         return true;
     }
 
@@ -66,7 +70,14 @@ bool Merge::LookupMergeRoll(int side)
     // separated with both rolls on view.
     showRollMergedMessage(w.messages());
     box->setFocus();
+    const QString found = statementRollNumber(box->text());
     const bool partnerShown = !trimBlanks(row.NOTE).isEmpty() && LoadMergePartner(kMergedSide, row.NOTE);
+    if (partnerShown) {
+        // The roll marked "M" is the merged one; the roll it names is its base. Whether the two
+        // are still joined, the cancel's statements ask the database.
+        const QString partner = statementRollNumber(row.NOTE);
+        joinedPair_ = isMergedStatus(row.CHK_STATUS) ? JoinedPair{partner, found} : JoinedPair{found, partner};
+    }
     ui.TXTMEG_BARCODE[kMergedSide]->setEnabled(true);
     return partnerShown;
 }

@@ -23,9 +23,14 @@ std::optional<double> wholeAddKg(const QString &addKg)
     return std::fmod(below, 2.0) == 0 ? below : below + 1;
 }
 
+bool isMergedStatus(const QString &chkStatus)
+{
+    return chkStatus == QLatin1String(production::kMerged);
+}
+
 bool isMergedRoll(const QString &chkStatus, const QString &addKg, const QString &note)
 {
-    if (chkStatus == QLatin1String(production::kMerged))
+    if (isMergedStatus(chkStatus))
         return true;
     const std::optional<double> added = wholeAddKg(addKg);
     return !added || *added != 0 || !note.isEmpty();

@@ -10,6 +10,9 @@
 // number gives nothing.
 std::optional<double> wholeAddKg(const QString &addKg);
 
+// CHK_STATUS "M": the roll was merged into another one.
+bool isMergedStatus(const QString &chkStatus);
+
 // A roll counts as merged when CHK_STATUS is exactly "M", or its ADD_KG is not a whole 0, or NOTE
 // is not exactly empty. An ADD_KG that is not a number counts as merged: a roll whose added
 // weight cannot be read is never merged a second time.
