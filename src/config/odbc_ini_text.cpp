@@ -100,3 +100,24 @@ QByteArray WithIniValues(const QByteArray &ini, const QString &section, const Od
     }
     return (out.join(u'\n') + u'\n').toLatin1();
 }
+
+std::optional<OdbcKeyValues> IniSectionValues(const QByteArray &ini, const QString &section)
+{
+    std::optional<OdbcKeyValues> values;
+    bool inSection = false;
+    for (const QString &line : QString::fromLatin1(ini).split(u'\n')) {
+        if (const auto name = sectionName(line)) {
+            inSection = name->compare(section, Qt::CaseInsensitive) == 0;
+            if (inSection && !values)
+                values.emplace();
+            continue;
+        }
+        if (!inSection)
+            continue;
+        if (const auto key = keyOf(line); key && valueIndex(*values, *key) < 0) {
+            const QString trimmed = line.trimmed();
+            values->append({*key, trimmed.mid(trimmed.indexOf(u'=') + 1).trimmed()});
+        }
+    }
+    return values;
+}

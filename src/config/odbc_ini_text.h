@@ -5,6 +5,8 @@
 #include <QPair>
 #include <QString>
 
+#include <optional>
+
 using OdbcKeyValues = QList<QPair<QString, QString>>;
 
 // ini with `values` set in the first section named `section` (names of sections and keys
@@ -15,3 +17,8 @@ using OdbcKeyValues = QList<QPair<QString, QString>>;
 // sections, other keys, comments, blank lines — stays as it was, and a file written with CR LF
 // keeps its line ends.
 QByteArray WithIniValues(const QByteArray &ini, const QString &section, const OdbcKeyValues &values);
+
+// The keys and values of the sections named `section` in ini, as unixODBC reads them (names
+// compared without regard to case, blanks around keys and values dropped): the first value of
+// each key, in file order. Nothing when no section has that name.
+std::optional<OdbcKeyValues> IniSectionValues(const QByteArray &ini, const QString &section);
