@@ -55,7 +55,7 @@ QByteArray WithIniValues(const QByteArray &ini, const QString &section, const Od
     QList<bool> written(values.size(), false);
     enum class Place { Other, Ours, OursAgain } place = Place::Other;
     bool seen = false;
-    qsizetype sectionEnd = -1;  // where missing keys go: after the last non-blank line of ours
+    qsizetype sectionEnd = -1;  // where missing keys go: after our last line that is no blank or comment
     for (const QString &line : lines) {
         if (const auto name = sectionName(line)) {
             const bool ours = name->compare(section, Qt::CaseInsensitive) == 0;
@@ -80,7 +80,8 @@ QByteArray WithIniValues(const QByteArray &ini, const QString &section, const Od
             }
         }
         out << line;
-        if (place == Place::Ours && !line.trimmed().isEmpty())
+        // A comment after the last key more likely heads the next section than closes ours.
+        if (place == Place::Ours && !line.trimmed().isEmpty() && !isComment(line.trimmed()))
             sectionEnd = out.size();
     }
 
