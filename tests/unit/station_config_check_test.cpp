@@ -220,7 +220,7 @@ void StationConfigCheckTest::writtenFileIsTheOwnersAlone()
 
 void StationConfigCheckTest::namesMissingAndDifferingRegistration_data()
 {
-    QTest::addColumn<bool>("registerFirst");  // station-config register, before the files below
+    QTest::addColumn<bool>("asWritten");  // the files as `write` registered them, not those below
     QTest::addColumn<QByteArray>("ini");      // a null array: no file; %PORT%: the endpoint's port
     QTest::addColumn<QByteArray>("conf");
     QTest::addColumn<QStringList>("named");   // %INI%, %CONF%: the two files' paths
@@ -240,7 +240,7 @@ void StationConfigCheckTest::namesMissingAndDifferingRegistration_data()
         << QByteArray("[global]\n\tport = %PORT%\n[reports]\n\thost = 127.0.0.1\n")
         << QStringList{"missing: data source AGFDXQ_QQDU in %INI%", "missing: FreeTDS server entry 127.0.0.1 in %CONF%"}
         << 5;
-    QTest::newRow("registered by the tool") << true << QByteArray() << QByteArray() << QStringList() << 0;
+    QTest::newRow("registered by write") << true << QByteArray() << QByteArray() << QStringList() << 0;
     // Read as unixODBC and FreeTDS read them: names in any case, blanks and comments around values.
     QTest::newRow("written by hand")
         << false << QByteArray("[agfdxq_qqdu]\n server = 127.0.0.1 \nPORT=%PORT%\nDatabase = MILL\n")
@@ -250,7 +250,7 @@ void StationConfigCheckTest::namesMissingAndDifferingRegistration_data()
 
 void StationConfigCheckTest::namesMissingAndDifferingRegistration()
 {
-    QFETCH(bool, registerFirst);
+    QFETCH(bool, asWritten);
     QFETCH(QByteArray, ini);
     QFETCH(QByteArray, conf);
     QFETCH(QStringList, named);
@@ -274,7 +274,7 @@ void StationConfigCheckTest::namesMissingAndDifferingRegistration()
     };
     putCaseFiles();
     QCOMPARE(tool({"write", config(), endpoint_.serverField(), "station", "secret", "MILL"}).exitCode, 0);
-    if (!registerFirst)  // the write registered: the case's files again
+    if (!asWritten)  // the write registered: the case's files again
         putCaseFiles();
     const QByteArray iniBefore = readFile(iniPath);
     const QByteArray confBefore = readFile(confPath);

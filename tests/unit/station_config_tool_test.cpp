@@ -481,6 +481,7 @@ private slots:
         QTest::newRow("unknown command") << QStringList{"list", "x"};
         QTest::newRow("write with three values") << QStringList{"write", "f", "s", "u", "p"};
         QTest::newRow("show with an unknown option") << QStringList{"show", "f", "--all"};
+        QTest::newRow("register without a file") << QStringList{"register"};
     }
     void wrongArgumentsShowUsage()
     {

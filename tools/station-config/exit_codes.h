@@ -10,7 +10,7 @@ enum StationConfigExit {
     kCheckNotConnected = 3,       // check: no connection
     kCheckDatabaseLacking = 4,    // check: connected, but no server time or tables or columns missing
     kCheckNotRegistered = 5,      // check: the station is ready, the data source or FreeTDS entry is missing or differs
-    kRegisterNotAllowed = 6,      // write, register: FILE is fine, odbc.ini or freetds.conf could not be written
+    kRegisterNotAllowed = 6,      // write, register: FILE written and read, but odbc.ini or freetds.conf not written
 };
 
 // The check command's names for the codes it shares with the others.
