@@ -73,6 +73,28 @@ bool isEntrySetting(const QString &line)
     return name == QLatin1String("host") || name == QLatin1String("port") || name == QLatin1String("tds version");
 }
 
+// A setting's value as FreeTDS reads it: after the "=", up to a comment mark, runs of blanks
+// made one and none at either end.
+QString settingValue(const QString &line)
+{
+    const qsizetype equals = line.indexOf(u'=');
+    if (equals < 0)
+        return {};
+    QString value;
+    QChar previous;
+    for (const QChar ch : line.mid(equals + 1)) {
+        if (ch == u';' || ch == u'#')
+            break;
+        if (!isConfSpace(ch)) {
+            if (isConfSpace(previous) && !value.isEmpty())
+                value.append(u' ');
+            value.append(ch);
+        }
+        previous = ch;
+    }
+    return value;
+}
+
 QStringList entryLines(const FreeTdsServerEntry &entry, const QString &lineEndRest)
 {
     return {
@@ -101,6 +123,31 @@ bool IsWritableFreeTdsServerName(const QString &name)
             return false;
     }
     return true;
+}
+
+std::optional<FreeTdsServerEntry> FindFreeTdsServerEntry(const QByteArray &conf, const QString &name)
+{
+    std::optional<FreeTdsServerEntry> entry;
+    bool inEntry = false;
+    for (const QString &line : QString::fromLatin1(conf).split(u'\n')) {
+        if (const auto section = freetdsSectionName(line)) {
+            inEntry = section->compare(name, Qt::CaseInsensitive) == 0;
+            if (inEntry && !entry)
+                entry = FreeTdsServerEntry{*section, {}, 0, {}};
+            continue;
+        }
+        if (!inEntry || !isSettingLine(line))
+            continue;
+        const QString setting = settingName(line);
+        const QString value = settingValue(line);
+        if (setting == QLatin1String("host"))
+            entry->host = value;
+        else if (setting == QLatin1String("port"))
+            entry->port = value.toInt();
+        else if (setting == QLatin1String("tds version"))
+            entry->tdsVersion = value;
+    }
+    return entry;
 }
 
 QByteArray WithFreeTdsServerEntry(const QByteArray &conf, const FreeTdsServerEntry &entry)

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // One server entry of FreeTDS's configuration file (freetds.conf): a section named after the
 // server, telling FreeTDS where and how to reach it.
 struct FreeTdsServerEntry {
@@ -19,6 +21,12 @@ QString FreeTdsConfPath();
 // differently (brackets, "=", comment marks, blanks) or that it gives a meaning of its own
 // ("global", the settings for every server; "", which it never looks up) cannot be written.
 bool IsWritableFreeTdsServerName(const QString &name);
+
+// The server entry `name` as FreeTDS reads it from conf: every section of that name (compared
+// without regard to case) in turn, a later setting over an earlier one; a value ends at ";" or
+// "#", runs of blanks made one. Host and TDS version are "" and the port 0 where no section sets
+// them (or the port is no number). Nothing when no section has that name.
+std::optional<FreeTdsServerEntry> FindFreeTdsServerEntry(const QByteArray &conf, const QString &name);
 
 // conf with `entry` in place of the first section of the same name (compared without regard
 // to case, as FreeTDS does) or appended at the end. Host, port and protocol are dropped from

@@ -1,4 +1,6 @@
 #include "check_command.h"
+#include "register_command.h"
+#include "registration_check.h"
 #include "site_values.h"
 #include "tcp_probe.h"
 
@@ -99,6 +101,7 @@ int RunCheckCommand(const QString &filePath, QTextStream &out, QTextStream &err)
     }
     out << "site configuration: " << QFileInfo(filePath).absoluteFilePath() << Qt::endl;
     describeTarget(connector, folder, out);
+    const bool registered = ReportRegistration(connector, out);
 
     if (!connector.Connect()) {
         err << "station-config: cannot connect; the station would start and show \"Server Error\" at its"
@@ -138,6 +141,12 @@ int RunCheckCommand(const QString &filePath, QTextStream &out, QTextStream &err)
     }
     if (lacking)
         return kCheckDatabaseLacking;
+    if (!registered) {
+        err << "station-config: the station is ready, but the mill's other programs do not find its database"
+               " as the site configuration names it; as the administrator run: "
+            << RegisterCommandLine(filePath) << Qt::endl;
+        return kCheckNotRegistered;
+    }
     out << "ready" << Qt::endl;
     return kCheckReady;
 }
