@@ -4,8 +4,6 @@
 #include "site_values.h"
 #include "tcp_probe.h"
 
-#include "app/message_boxes.h"
-#include "app/program_end.h"
 #include "clock/shift_rule.h"
 #include "config/site_config.h"
 #include "db/db_connector.h"
@@ -21,30 +19,6 @@
 namespace {
 
 constexpr int kProbeTimeoutMillis = 5000;
-
-// GetServerTime shows a message and ends the program only when it has no connector, which
-// cannot happen here; should it, the message goes to the error output.
-class PrintedMessages : public MessageBoxes {
-public:
-    explicit PrintedMessages(QTextStream &err) : err_(err) {}
-    Answer show(const QString &title, const QString &text, Icon, Buttons) override
-    {
-        err_ << "station-config: " << title << ": " << text << Qt::endl;
-        return Answer::No;
-    }
-
-private:
-    QTextStream &err_;
-};
-
-class NoEnd : public ProgramEnd {
-public:
-    void end(int) override { ended_ = true; }
-    bool ended() const override { return ended_; }
-
-private:
-    bool ended_ = false;
-};
 
 bool isEmbedded(const QString &server)
 {
@@ -112,9 +86,7 @@ int RunCheckCommand(const QString &filePath, QTextStream &out, QTextStream &err)
     out << "connected" << Qt::endl;
 
     bool lacking = false;
-    PrintedMessages messages(err);
-    NoEnd end;
-    const QString serverTime = GetServerTime(&connector, messages, end);
+    const QString serverTime = GetServerTime(&connector).value_or(QString());
     const std::optional<WorkShift> shift = ShiftRule(serverTime);
     if (shift) {
         out << "server time: " << serverTime << Qt::endl
