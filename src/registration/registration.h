@@ -47,6 +47,12 @@ public:
     void SPPoor_SUB2_SAVE_Click();
 
 private:
+    // LBDPoor(13) := the sum of the piece-count boxes, after every key and edit.
+    void recomputeCountTotal();
+    // LBDPoor(12) := the sum of the defect-weight boxes. A sum above the roll weight is refused
+    // with a message and the box just edited emptied first, so the total is what is left.
+    void recomputeWeightTotal();
+
     // The card's roll and today's work date; the save trims the roll number at both ends, the
     // opening only at its end.
     RegistrationKey cardKey(bool forSave) const;
