@@ -3,14 +3,13 @@
 #include "app/frmfac.h"
 #include "db/db_query.h"
 #include "lookup/blank_trim.h"
-#include "merge/merge.h"
 #include "db/production_tables.h"
 
 bool Registration::mayOpen(RegistrationPanel panel)
 {
     ClearCountPanel();
     ClearWeightPanel();
-    w.merge().ClearMergePanel();
+    w.ClearMergePanel();
 
     const RegistrationKey key = cardKey(false);
     DbQuery *query = w.query();
