@@ -1,4 +1,4 @@
-#include "db/demo_database.h"
+#include "demo/demo_database.h"
 #include "e2e/screen_map.h"
 #include "e2e/x_session.h"
 

@@ -1,7 +1,7 @@
 #include "app/dialog_message_boxes.h"
 #include "app/fit_label.h"
 #include "app/frmfac.h"
-#include "db/demo_database.h"
+#include "demo/demo_database.h"
 #include "support/station_harness.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 #include "support/file_bytes.h"
 #include "support/tds_endpoint_process.h"
-#include "db/demo_database.h"
+#include "demo/demo_database.h"
 
 #include <QCryptographicHash>
 #include <QFile>
