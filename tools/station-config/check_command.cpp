@@ -1,6 +1,7 @@
 #include "check_command.h"
 #include "site_values.h"
 #include "tcp_probe.h"
+#include "tls_refusal.h"
 
 #include "app/message_boxes.h"
 #include "app/program_end.h"
@@ -101,10 +102,13 @@ int RunCheckCommand(const QString &filePath, QTextStream &out, QTextStream &err)
     describeTarget(connector, folder, out);
 
     if (!connector.Connect()) {
+        const QString tls = isEmbedded(connector.Server) ? QString() : explainTlsRefusal(connector.Server);
+        if (!tls.isEmpty())
+            err << "station-config: " << tls << Qt::endl;
         err << "station-config: cannot connect; the station would start and show \"Server Error\" at its"
                " first query"
             << Qt::endl;
-        return kCheckNotConnected;
+        return tls.isEmpty() ? kCheckNotConnected : kCheckTlsRefused;
     }
     out << "connected" << Qt::endl;
 

@@ -9,6 +9,7 @@ enum CheckExit {
     kCheckConfigUnreadable = 1,
     kCheckNotConnected = 3,    // 2 is the usage error of every command
     kCheckDatabaseLacking = 4, // connected, but no server time or tables or columns missing
+    kCheckTlsRefused = 5,      // not connected: this machine's TLS library refuses what the server offers
 };
 
 // `station-config check FILE`: connects with the settings of FILE as the station would (SQL
