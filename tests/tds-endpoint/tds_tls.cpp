@@ -14,7 +14,7 @@ namespace tds {
 
 namespace {
 
-constexpr int kPreloginOptionEntry = 5;  // token, offset (2), length (2)
+constexpr int kPreloginOptionEntry = 5; // token, offset (2), length (2)
 constexpr quint8 kPreloginEncryptionToken = 0x01;
 constexpr quint8 kPreloginTerminator = 0xFF;
 // Handshake packets go out in the packet size every client accepts before the login.
@@ -83,7 +83,9 @@ bool setTlsOption(TlsSettings &settings, const QString &option, const QString &v
     const struct {
         const char *name;
         quint8 encryption;
-    } names[] = {{"off", kEncryptOff}, {"on", kEncryptOn}, {"required", kEncryptRequired},
+    } names[] = {{"off", kEncryptOff},
+                 {"on", kEncryptOn},
+                 {"required", kEncryptRequired},
                  {"not-supported", kEncryptNotSupported}};
     for (const auto &n : names) {
         if (value == QLatin1String(n.name)) {
@@ -257,7 +259,8 @@ QByteArray TlsChannel::received(const QByteArray &raw)
     while (packetBuffer_.size() >= kHeaderSize) {
         const int length = (static_cast<quint8>(packetBuffer_[2]) << 8) | static_cast<quint8>(packetBuffer_[3]);
         if (static_cast<quint8>(packetBuffer_[0]) != kPrelogin || length < kHeaderSize) {
-            log_(QStringLiteral("tls: a packet of type %1 during the handshake").arg(static_cast<quint8>(packetBuffer_[0])));
+            log_(QStringLiteral("tls: a packet of type %1 during the handshake")
+                     .arg(static_cast<quint8>(packetBuffer_[0])));
             failed_ = true;
             return QByteArray();
         }
@@ -316,7 +319,7 @@ QByteArray TlsChannel::decrypt()
             break;
         if (n < 0)
             log_(QStringLiteral("tls: record refused: ") + gnutlsText(static_cast<int>(n)));
-        failed_ = true;  // an error, or the client closed TLS
+        failed_ = true; // an error, or the client closed TLS
         break;
     }
     return clear;

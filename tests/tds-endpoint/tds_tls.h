@@ -15,7 +15,12 @@
 namespace tds {
 
 // The ENCRYPTION option of PRELOGIN ([MS-TDS] 2.2.6.5).
-enum Encryption : quint8 { kEncryptOff = 0x00, kEncryptOn = 0x01, kEncryptNotSupported = 0x02, kEncryptRequired = 0x03 };
+enum Encryption : quint8 {
+    kEncryptOff = 0x00,
+    kEncryptOn = 0x01,
+    kEncryptNotSupported = 0x02,
+    kEncryptRequired = 0x03
+};
 
 // The ENCRYPTION option of a client's PRELOGIN message; kEncryptNotSupported when it has none.
 quint8 clientEncryption(const QByteArray &prelogin);
@@ -99,9 +104,9 @@ private:
     bool agreed_ = false;
     bool failed_ = false;
     void *session_ = nullptr;
-    QByteArray packetBuffer_;  // TDS packets carrying the handshake, not yet whole
-    QByteArray tlsIn_;         // TLS bytes for the library to read
-    QByteArray tlsOut_;        // TLS bytes the library wrote
+    QByteArray packetBuffer_; // TDS packets carrying the handshake, not yet whole
+    QByteArray tlsIn_;        // TLS bytes for the library to read
+    QByteArray tlsOut_;       // TLS bytes the library wrote
     friend struct TlsTransport;
 };
 

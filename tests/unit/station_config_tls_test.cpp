@@ -47,7 +47,7 @@ void StationConfigTlsTest::checkExplainsTheRefusal_data()
     QTest::addColumn<QString>("endpoint");
     QTest::addColumn<QByteArray>("gnutlsConfig");
     QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("explanation");  // "" : no TLS line
+    QTest::addColumn<QString>("explanation"); // "" : no TLS line
 
     QTest::newRow("TLS 1.0 server, machine refuses TLS 1.0")
         << "--encryption off --tls-version 1.0" << kModernOnly << 5
@@ -118,13 +118,13 @@ void StationConfigTlsTest::explanationRules_data()
 {
     QTest::addColumn<TlsOffer>("offer");
     QTest::addColumn<QByteArray>("gnutlsConfig");
-    QTest::addColumn<QString>("explanation");  // a part of the line; "" : no line
+    QTest::addColumn<QString>("explanation"); // a part of the line; "" : no line
 
     // This machine's GnuTLS speaks TLS 1.0 and 1.1 unless its configuration says otherwise, so
     // an old version alone explains nothing.
     QTest::newRow("TLS 1.0, nothing disabled") << offered(0x0301) << QByteArray() << "";
-    QTest::newRow("TLS 1.1, machine refuses it") << offered(0x0302) << kModernOnly
-                                                 << "the server offers TLS 1.1 at most";
+    QTest::newRow("TLS 1.1, machine refuses it")
+        << offered(0x0302) << kModernOnly << "the server offers TLS 1.1 at most";
     QTest::newRow("TLS 1.2, machine refuses older ones") << offered(0x0303) << kModernOnly << "";
     QTest::newRow("TLS 1.0 disabled in a comment only")
         << offered(0x0301) << QByteArray("[overrides]\n# disabled-version = tls1.0\n") << "";
@@ -164,12 +164,11 @@ void StationConfigTlsTest::serverHelloRead_data()
 
     // Record header, ServerHello header, version, 32 bytes of random, session id, cipher suite.
     const QByteArray random(32, '\x11');
-    const QByteArray hello = QByteArray::fromHex("160301005102000051") + QByteArray::fromHex("0301") + random
-        + QByteArray::fromHex("04aabbccdd") + QByteArray::fromHex("000a00");
-    QTest::newRow("TLS 1.0, 3DES, with a session id")
-        << hello << int(TlsOffer::Outcome::Offered) << 0x0301 << 0x000a;
-    const QByteArray modern = QByteArray::fromHex("160303004a02000046") + QByteArray::fromHex("0303") + random
-        + QByteArray::fromHex("00") + QByteArray::fromHex("c03000");
+    const QByteArray hello = QByteArray::fromHex("160301005102000051") + QByteArray::fromHex("0301") + random +
+                             QByteArray::fromHex("04aabbccdd") + QByteArray::fromHex("000a00");
+    QTest::newRow("TLS 1.0, 3DES, with a session id") << hello << int(TlsOffer::Outcome::Offered) << 0x0301 << 0x000a;
+    const QByteArray modern = QByteArray::fromHex("160303004a02000046") + QByteArray::fromHex("0303") + random +
+                              QByteArray::fromHex("00") + QByteArray::fromHex("c03000");
     QTest::newRow("TLS 1.2, ECDHE AES-GCM") << modern << int(TlsOffer::Outcome::Offered) << 0x0303 << 0xc030;
     QTest::newRow("alert") << QByteArray::fromHex("15030100020228") << int(TlsOffer::Outcome::Refused) << 0 << 0;
     QTest::newRow("cut short") << hello.left(40) << int(TlsOffer::Outcome::NoAnswer) << 0 << 0;

@@ -66,44 +66,45 @@ void TdsEncryptionTest::cleanup()
 
 void TdsEncryptionTest::whatTravelsInClear_data()
 {
-    QTest::addColumn<QString>("endpoint");      // the endpoint's TLS options
-    QTest::addColumn<QString>("siteSettings");  // lines of the server's freetds.conf entry; "" no entry
+    QTest::addColumn<QString>("endpoint");     // the endpoint's TLS options
+    QTest::addColumn<QString>("siteSettings"); // lines of the server's freetds.conf entry; "" no entry
     QTest::addColumn<QString>("host");
     QTest::addColumn<bool>("connects");
     QTest::addColumn<bool>("passwordInClear");
     QTest::addColumn<bool>("statementsInClear");
 
     const QString ip = QStringLiteral("127.0.0.1");
-    const QString name = QStringLiteral("localhost");  // the name in the endpoint's certificate
+    const QString name = QStringLiteral("localhost"); // the name in the endpoint's certificate
     // The detector sees a clear login: the rows below that find nothing are not blind.
-    QTest::newRow("server without encryption: all in clear")
-        << "--encryption not-supported" << "" << ip << true << true << true;
+    QTest::newRow("server without encryption: all in clear") << "--encryption not-supported"
+                                                             << "" << ip << true << true << true;
     // SQL Server's default: the login alone goes through TLS, the session goes on in clear.
-    QTest::newRow("off: the login alone encrypted") << "--encryption off" << "" << ip << true << false << true;
-    QTest::newRow("on: the whole session") << "--encryption on" << "" << ip << true << false << false;
-    QTest::newRow("required: the whole session") << "--encryption required" << "" << ip << true << false << false;
+    QTest::newRow("off: the login alone encrypted") << "--encryption off"
+                                                    << "" << ip << true << false << true;
+    QTest::newRow("on: the whole session") << "--encryption on"
+                                           << "" << ip << true << false << false;
+    QTest::newRow("required: the whole session") << "--encryption required"
+                                                 << "" << ip << true << false << false;
     // Debian 12's GnuTLS, as FreeTDS 1.3 sets it up, still speaks TLS 1.0 and 1.1 (with AES).
-    QTest::newRow("server with TLS 1.0 alone") << "--encryption off --tls-version 1.0" << "" << ip << true << false
-                                               << true;
-    QTest::newRow("server with TLS 1.1 alone") << "--encryption required --tls-version 1.1" << "" << ip << true
-                                               << false << false;
+    QTest::newRow("server with TLS 1.0 alone") << "--encryption off --tls-version 1.0"
+                                               << "" << ip << true << false << true;
+    QTest::newRow("server with TLS 1.1 alone") << "--encryption required --tls-version 1.1"
+                                               << "" << ip << true << false << false;
     // A site that demands encryption: a server set to off then encrypts all, one that cannot
     // encrypt gets no login at all.
-    QTest::newRow("site requires, server off") << "--encryption off" << "encryption = require" << ip << true << false
-                                               << false;
-    QTest::newRow("site requires, server cannot")
-        << "--encryption not-supported" << "encryption = require" << ip << false << false << false;
+    QTest::newRow("site requires, server off") << "--encryption off"
+                                               << "encryption = require" << ip << true << false << false;
+    QTest::newRow("site requires, server cannot") << "--encryption not-supported"
+                                                  << "encryption = require" << ip << false << false << false;
     // Certificate checks happen only with a ca file; the name is checked unless turned off.
     const QString caFile = QStringLiteral("ca file = CERT");
-    QTest::newRow("certificate trusted, name matches") << "--encryption off" << caFile << name << true << false
-                                                       << true;
-    QTest::newRow("certificate trusted, name differs") << "--encryption off" << caFile << ip << false << false
-                                                       << false;
+    QTest::newRow("certificate trusted, name matches") << "--encryption off" << caFile << name << true << false << true;
+    QTest::newRow("certificate trusted, name differs") << "--encryption off" << caFile << ip << false << false << false;
     QTest::newRow("certificate trusted, name not checked")
         << "--encryption off" << caFile + "\n\tcheck certificate hostname = no" << ip << true << false << true;
     QTest::newRow("certificate of no trusted authority")
-        << "--encryption off" << "ca file = system\n\tcheck certificate hostname = no" << ip << false << false
-        << false;
+        << "--encryption off"
+        << "ca file = system\n\tcheck certificate hostname = no" << ip << false << false << false;
 }
 
 void TdsEncryptionTest::whatTravelsInClear()
@@ -118,7 +119,7 @@ void TdsEncryptionTest::whatTravelsInClear()
     const QString capture = dir_->filePath(QStringLiteral("wire.bin"));
     const QString certificate = dir_->filePath(QStringLiteral("server.pem"));
     qputenv("TDS_ENDPOINT_TLS",
-             QStringLiteral("%1 --capture %2 --certificate %3").arg(endpoint, capture, certificate).toUtf8());
+            QStringLiteral("%1 --capture %2 --certificate %3").arg(endpoint, capture, certificate).toUtf8());
     TdsEndpointProcess server;
     QString error;
     QVERIFY2(server.start(dir_->filePath(QStringLiteral("mill.db")), &error), qPrintable(error));

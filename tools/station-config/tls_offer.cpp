@@ -15,7 +15,7 @@ namespace {
 
 constexpr quint8 kPreloginPacket = 0x12;
 constexpr quint8 kEncryptionOption = 0x01;
-constexpr quint8 kEncryptOff = 0x00;  // "if available", as FreeTDS asks by default
+constexpr quint8 kEncryptOff = 0x00; // "if available", as FreeTDS asks by default
 constexpr quint8 kEncryptNotSupported = 0x02;
 constexpr int kTdsHeader = 8;
 constexpr quint8 kTlsHandshake = 0x16;
@@ -52,9 +52,9 @@ QByteArray list16(std::initializer_list<int> values)
 QByteArray tdsPacket(quint8 type, const QByteArray &payload)
 {
     QByteArray out;
-    out.append(static_cast<char>(type)).append('\x01');  // end of message
+    out.append(static_cast<char>(type)).append('\x01'); // end of message
     put16(out, static_cast<int>(payload.size()) + kTdsHeader);
-    out.append(QByteArray("\0\0\x01\0", 4));  // process id, packet 1, window
+    out.append(QByteArray("\0\0\x01\0", 4)); // process id, packet 1, window
     return out + payload;
 }
 
@@ -70,21 +70,21 @@ QByteArray prelogin()
 // A hello as a current client sends it, but also offering what old servers speak.
 QByteArray clientHello()
 {
-    QByteArray body("\x03\x03", 2);  // up to TLS 1.2: SQL Server speaks no TLS 1.3 in TDS 7.x
+    QByteArray body("\x03\x03", 2); // up to TLS 1.2: SQL Server speaks no TLS 1.3 in TDS 7.x
     for (int i = 0; i < 8; ++i) {
         const quint32 r = QRandomGenerator::global()->generate();
         body.append(reinterpret_cast<const char *>(&r), 4);
     }
-    body.append('\0');  // no session to resume
-    body += withLength16(list16({0xc02f, 0xc030, 0xc02b, 0xc02c, 0xc013, 0xc014, 0xc009, 0xc00a, 0x009c, 0x009d,
-                                 0x002f, 0x0035, 0x000a, 0x0005, 0x0004, 0x00ff}));
-    body.append(QByteArray("\x01\x00", 2));  // no compression
+    body.append('\0'); // no session to resume
+    body += withLength16(list16({0xc02f, 0xc030, 0xc02b, 0xc02c, 0xc013, 0xc014, 0xc009, 0xc00a, 0x009c, 0x009d, 0x002f,
+                                 0x0035, 0x000a, 0x0005, 0x0004, 0x00ff}));
+    body.append(QByteArray("\x01\x00", 2)); // no compression
     QByteArray extensions;
-    extensions += extension(0x000a, withLength16(list16({0x001d, 0x0017, 0x0018, 0x0019})));  // groups
-    extensions += extension(0x000b, QByteArray("\x01\x00", 2));  // uncompressed points
-    extensions += extension(0x000d, withLength16(list16({0x0804, 0x0805, 0x0806, 0x0401, 0x0501, 0x0601, 0x0403,
-                                                         0x0503, 0x0201, 0x0203})));  // signatures
-    extensions += extension(0x0017, QByteArray());  // extended master secret
+    extensions += extension(0x000a, withLength16(list16({0x001d, 0x0017, 0x0018, 0x0019}))); // groups
+    extensions += extension(0x000b, QByteArray("\x01\x00", 2));                              // uncompressed points
+    extensions += extension(0x000d, withLength16(list16({0x0804, 0x0805, 0x0806, 0x0401, 0x0501, 0x0601, 0x0403, 0x0503,
+                                                         0x0201, 0x0203}))); // signatures
+    extensions += extension(0x0017, QByteArray());                           // extended master secret
     body += withLength16(extensions);
     QByteArray handshake(1, static_cast<char>(0x01));
     handshake.append(static_cast<char>(0)).append(withLength16(body));
@@ -109,9 +109,10 @@ int connectTo(const QString &host, int port, const QDeadlineTimer &deadline)
         pollfd waiting{fd, POLLOUT, 0};
         int error = 0;
         socklen_t size = sizeof error;
-        const bool connected = ::connect(fd, a->ai_addr, a->ai_addrlen) == 0
-            || (errno == EINPROGRESS && ::poll(&waiting, 1, static_cast<int>(deadline.remainingTime())) == 1
-                && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0);
+        const bool connected =
+            ::connect(fd, a->ai_addr, a->ai_addrlen) == 0 ||
+            (errno == EINPROGRESS && ::poll(&waiting, 1, static_cast<int>(deadline.remainingTime())) == 1 &&
+             ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0);
         if (!connected) {
             ::close(fd);
             fd = -1;
@@ -198,8 +199,8 @@ TlsOffer readServerHello(const QByteArray &records)
         return offer;
     offer.outcome = TlsOffer::Outcome::Offered;
     offer.version = static_cast<quint16>((static_cast<quint8>(records[9]) << 8) | static_cast<quint8>(records[10]));
-    offer.cipherSuite =
-        static_cast<quint16>((static_cast<quint8>(records[cipherAt]) << 8) | static_cast<quint8>(records[cipherAt + 1]));
+    offer.cipherSuite = static_cast<quint16>((static_cast<quint8>(records[cipherAt]) << 8) |
+                                             static_cast<quint8>(records[cipherAt + 1]));
     return offer;
 }
 

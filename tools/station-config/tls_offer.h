@@ -10,13 +10,13 @@
 // version and the cipher it would use. Nothing is logged in; the connection is dropped there.
 struct TlsOffer {
     enum class Outcome {
-        NoAnswer,      // no connection, or no PRELOGIN answer
-        NoEncryption,  // the server does not encrypt ("not supported")
-        Offered,       // its hello came: version and cipherSuite hold
-        Refused,       // it answered the hello with an alert
+        NoAnswer,     // no connection, or no PRELOGIN answer
+        NoEncryption, // the server does not encrypt ("not supported")
+        Offered,      // its hello came: version and cipherSuite hold
+        Refused,      // it answered the hello with an alert
     };
     Outcome outcome = Outcome::NoAnswer;
-    quint16 version = 0;  // as on the wire: 0x0301 TLS 1.0 … 0x0303 TLS 1.2
+    quint16 version = 0; // as on the wire: 0x0301 TLS 1.0 … 0x0303 TLS 1.2
     quint16 cipherSuite = 0;
 };
 

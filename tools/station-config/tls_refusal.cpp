@@ -32,8 +32,8 @@ QStringList gnuTlsSettings(const QByteArray &config)
     for (QString line : QString::fromUtf8(config).split(QLatin1Char('\n'))) {
         line = line.section(QLatin1Char('#'), 0, 0);
         if (line.contains(QLatin1Char('=')))
-            settings << line.section(QLatin1Char('='), 0, 0).trimmed().toLower() + QLatin1Char('=')
-                    + line.section(QLatin1Char('='), 1).trimmed().toLower();
+            settings << line.section(QLatin1Char('='), 0, 0).trimmed().toLower() + QLatin1Char('=') +
+                            line.section(QLatin1Char('='), 1).trimmed().toLower();
     }
     return settings;
 }
@@ -75,8 +75,8 @@ QString tlsRefusalLine(const TlsOffer &offer, const QString &configPath, const Q
     if (offer.version >= 0x0303 || !gnuTlsConfigRefuses(config, configName))
         return QString();
     const QString change = isAllowlist(config)
-        ? QStringLiteral("with the line \"enabled-version = %1\" added").arg(configName)
-        : QStringLiteral("without the line \"disabled-version = %1\"").arg(configName);
+                               ? QStringLiteral("with the line \"enabled-version = %1\" added").arg(configName)
+                               : QStringLiteral("without the line \"disabled-version = %1\"").arg(configName);
     return QStringLiteral("TLS: the server offers %1 at most, which this machine's TLS library (GnuTLS, as FreeTDS "
                           "uses it) refuses: %2 disables it for every program. For this station alone, start it with "
                           "GNUTLS_SYSTEM_PRIORITY_FILE naming a copy of that file %3 (see the README); better, give "
