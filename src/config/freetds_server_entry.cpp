@@ -1,6 +1,7 @@
 #include "config/freetds_server_entry.h"
 #include "config/locked_file_update.h"
 
+#include <QFile>
 #include <QStringList>
 
 #include <optional>
@@ -184,6 +185,30 @@ QByteArray WithFreeTdsServerEntry(const QByteArray &conf, const FreeTdsServerEnt
         out << entryLines(entry, lineEndRest);
     }
     return (out.join(u'\n') + u'\n').toLatin1();
+}
+
+bool FreeTdsEntryLeadsTo(const QByteArray &conf, const QString &host)
+{
+    if (!IsWritableFreeTdsServerName(host))
+        return false;
+    bool inEntry = false;
+    std::optional<QString> entryHost;
+    for (const QString &line : QString::fromLatin1(conf).split(u'\n')) {
+        if (const auto name = freetdsSectionName(line)) {
+            inEntry = name->compare(host, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        // FreeTDS applies every section of the name in turn: the last host setting holds.
+        if (inEntry && isSettingLine(line) && settingName(line) == QLatin1String("host"))
+            entryHost = line.mid(line.indexOf(u'=') + 1).trimmed();
+    }
+    return entryHost && entryHost->compare(host, Qt::CaseInsensitive) == 0;
+}
+
+bool FreeTdsConfLeadsTo(const QString &confPath, const QString &host)
+{
+    QFile file(confPath);
+    return file.open(QIODevice::ReadOnly) && FreeTdsEntryLeadsTo(file.readAll(), host);
 }
 
 bool WriteFreeTdsServerEntry(const QString &confPath, const FreeTdsServerEntry &entry)

@@ -34,6 +34,13 @@ std::optional<FreeTdsServerEntry> FindFreeTdsServerEntry(const QByteArray &conf,
 // comment, blank line and other section stay.
 QByteArray WithFreeTdsServerEntry(const QByteArray &conf, const FreeTdsServerEntry &entry);
 
+// Whether conf holds a section named `host` (compared as FreeTDS does) that leads to that same
+// host: the station then connects through it, so the settings a site adds there (encryption,
+// ca file, check certificate hostname) hold for the station too. A section that names another
+// host (written by hand, or left from an earlier server) is not used.
+bool FreeTdsEntryLeadsTo(const QByteArray &conf, const QString &host);
+bool FreeTdsConfLeadsTo(const QString &confPath, const QString &host);
+
 // Puts `entry` into the file at confPath, creating it if missing: one write of the whole file,
 // under a lock, replaced in one step (see UpdateSharedFile), so stations starting together
 // never lose or repeat another entry. Returns false when the file could not be read or written;

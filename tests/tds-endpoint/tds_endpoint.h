@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tds_collation.h"
+#include "tds_tls.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -46,6 +47,11 @@ public:
     bool takeBatchDrop(const QString &sql);
     // --log: every request is written to the standard error, to see what a client sends.
     void setLogging(bool on) { logging_ = on; }
+    // Before listen(): how the sessions answer a client's encryption (see tds_tls.h); false
+    // with *error when the certificate cannot be made.
+    bool setTls(const tds::TlsSettings &settings, QString *error);
+    const tds::TlsSettings &tls() const { return tls_; }
+    const tds::TlsCredentials &tlsCredentials() const { return tlsCredentials_; }
     void log(const QString &line) const;
     bool takeCommitDrop();
 
@@ -63,4 +69,6 @@ private:
     QString dropBatch_;
     bool dropCommit_ = false;
     std::optional<QDateTime> clock_;
+    tds::TlsSettings tls_;
+    tds::TlsCredentials tlsCredentials_;
 };

@@ -127,6 +127,28 @@ private slots:
         QCOMPARE(IsWritableFreeTdsServerName(name), writable);
     }
 
+    // The station connects through the entry only where it leads to the host it was given.
+    void entryUsedForConnecting_data()
+    {
+        QTest::addColumn<QByteArray>("conf");
+        QTest::addColumn<bool>("leads");
+        QTest::newRow("the station's entry with the site's settings")
+            << kMillDbSection + "\tencryption = require\n\tca file = /etc/ssl/mill.pem\n" << true;
+        QTest::newRow("name and host in another case") << QByteArray("[MILLDB]\n\thost = milldb\n") << true;
+        QTest::newRow("no entry") << QByteArray("[global]\n\ttds version = auto\n") << false;
+        QTest::newRow("entry leading elsewhere") << QByteArray("[MillDb]\n\thost = 10.0.0.9\n") << false;
+        QTest::newRow("entry without a host") << QByteArray("[MillDb]\n\tencryption = require\n") << false;
+        QTest::newRow("a later section of the name moves it")
+            << kMillDbSection + "[other]\n\thost = MillDb\n[milldb]\n\thost = 10.0.0.9\n" << false;
+        QTest::newRow("commented-out host") << QByteArray("[MillDb]\n;\thost = MillDb\n") << false;
+    }
+    void entryUsedForConnecting()
+    {
+        QFETCH(QByteArray, conf);
+        QFETCH(bool, leads);
+        QCOMPARE(FreeTdsEntryLeadsTo(conf, QStringLiteral("MillDb")), leads);
+    }
+
     void fileIsCreatedOrUpdated()
     {
         QTemporaryDir dir;

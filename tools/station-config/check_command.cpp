@@ -3,6 +3,7 @@
 #include "registration_check.h"
 #include "site_values.h"
 #include "tcp_probe.h"
+#include "tls_refusal.h"
 
 #include "clock/shift_rule.h"
 #include "config/site_config.h"
@@ -78,10 +79,13 @@ int RunCheckCommand(const QString &filePath, QTextStream &out, QTextStream &err)
     const bool registered = ReportRegistration(connector, out);
 
     if (!connector.Connect()) {
+        const QString tls = isEmbedded(connector.Server) ? QString() : explainTlsRefusal(connector.Server);
+        if (!tls.isEmpty())
+            err << "station-config: " << tls << Qt::endl;
         err << "station-config: cannot connect; the station would start and show \"Server Error\" at its"
                " first query"
             << Qt::endl;
-        return kCheckNotConnected;
+        return tls.isEmpty() ? kCheckNotConnected : kCheckTlsRefused;
     }
     out << "connected" << Qt::endl;
 

@@ -33,7 +33,9 @@ int usage(QTextStream &err)
         << "  " << kCheckNotRegistered << "  check: the station is ready, but the data source or the FreeTDS entry" << Qt::endl
         << "     is missing or differs from FILE" << Qt::endl
         << "  " << kRegisterNotAllowed << "  write, register: FILE is written and read, but odbc.ini or freetds.conf" << Qt::endl
-        << "     could not be written; the message says what to run instead" << Qt::endl;
+        << "     could not be written; the message says what to run instead" << Qt::endl
+        << "  " << kCheckTlsRefused << "  check: no connection, as this machine's TLS library refuses what the server" << Qt::endl
+        << "     offers (a TLS: line says what and how to allow it for the station alone)" << Qt::endl;
     return kExitUsage;
 }
 
