@@ -45,7 +45,7 @@ void ScreenHost::resizeEvent(QResizeEvent *event)
 
 void ScreenHost::paintEvent(QPaintEvent *)
 {
-    QPainter(this).fillRect(rect(), Qt::black);
+    QPainter(this).fillRect(rect(), ground());
 }
 
 void ScreenHost::closeEvent(QCloseEvent *event)

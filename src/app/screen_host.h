@@ -13,6 +13,10 @@ public:
     // is the host's child as it is.
     ScreenHost(QWidget &station, qreal viewFactor);
 
+    // The margins' plain dark: not black, so that a picture of the screen tells the station's
+    // margins from an empty desktop.
+    static QColor ground() { return QColor(24, 26, 30); }
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;

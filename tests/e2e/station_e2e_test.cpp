@@ -1,5 +1,6 @@
 #include "app/frmfac.h"
 #include "app/screen_fit.h"
+#include "app/screen_host.h"
 #include "db/demo_database.h"
 #include "e2e/screen_map.h"
 #include "e2e/x_session.h"
@@ -232,11 +233,11 @@ void StationEndToEndTest::fitsTheScreen()
     STEP(x_.screenshot(file));
     const QImage shot(file);
     QCOMPARE(shot.size(), screen_);
-    // The design is what is not the margin's black, across the middle of the screen both ways.
+    // The design is what is not the margins' dark, across the middle of the screen both ways.
     const auto drawnSpan = [&shot](QPoint from, QPoint step, int count) {
         int first = -1, last = -1;
         for (int i = 0; i < count; ++i) {
-            if (shot.pixelColor(from + step * i) != QColor(Qt::black)) {
+            if (shot.pixelColor(from + step * i) != ScreenHost::ground()) {
                 if (first < 0)
                     first = i;
                 last = i;
@@ -250,6 +251,11 @@ void StationEndToEndTest::fitsTheScreen()
     const QString seen = QStringLiteral("drawn %1,%2 %3x%4, fit %5,%6 %7x%8")
                              .arg(drawn.x()).arg(drawn.y()).arg(drawn.width()).arg(drawn.height())
                              .arg(fit_.design.x()).arg(fit_.design.y()).arg(fit_.design.width()).arg(fit_.design.height());
+    // The margins are the station's dark up to the screen's corners, not the desktop's black.
+    for (const QPoint corner : {QPoint(0, 0), QPoint(screen_.width() - 1, screen_.height() - 1)}) {
+        if (!fit_.design.adjusted(-2, -2, 2, 2).contains(corner))
+            QCOMPARE(shot.pixelColor(corner), ScreenHost::ground());
+    }
     // Two pixels for the rounding of fractional factors at the edges.
     const auto near = [](int a, int b) { return std::abs(a - b) <= 2; };
     QVERIFY2(near(drawn.left(), fit_.design.left()) && near(drawn.right(), fit_.design.right())

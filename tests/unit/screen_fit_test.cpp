@@ -3,6 +3,7 @@
 // station: what covers the screen, where a touch lands, what closing it does.
 #include "app/frmfac.h"
 #include "app/screen_fit.h"
+#include "app/screen_host.h"
 #include "app/start_options.h"
 #include "app/station.h"
 #include "support/station_harness.h"
@@ -125,9 +126,9 @@ void ScreenFitTest::hostCoversTheScreenAndTouchesLandOnTheDrawnControl()
     const QSize drawn = kDesign * viewFactor;
     const QPoint origin((kScreen.width() - drawn.width()) / 2, (kScreen.height() - drawn.height()) / 2);
     const QImage screen = host->grab().toImage();
-    QCOMPARE(screen.pixelColor(origin.x() / 2, kScreen.height() / 2), QColor(Qt::black));
-    QCOMPARE(screen.pixelColor(kScreen.width() - 1 - origin.x() / 2, kScreen.height() / 2), QColor(Qt::black));
-    QVERIFY(screen.pixelColor(kScreen.width() / 2, kScreen.height() / 2) != QColor(Qt::black));
+    QCOMPARE(screen.pixelColor(origin.x() / 2, kScreen.height() / 2), ScreenHost::ground());
+    QCOMPARE(screen.pixelColor(kScreen.width() - 1 - origin.x() / 2, kScreen.height() / 2), ScreenHost::ground());
+    QVERIFY(screen.pixelColor(kScreen.width() / 2, kScreen.height() / 2) != ScreenHost::ground());
     // The window keeps its own ground (its thin frame around the main picture); the host's dark
     // is not passed on to it.
     QCOMPARE(screen.pixelColor(origin + QPoint(1, 1)), w.palette().color(QPalette::Window));
