@@ -248,9 +248,10 @@ void StationEndToEndTest::fitsTheScreen()
     const auto [left, right] = drawnSpan(QPoint(0, screen_.height() / 2), QPoint(1, 0), screen_.width());
     const auto [top, bottom] = drawnSpan(QPoint(screen_.width() / 2, 0), QPoint(0, 1), screen_.height());
     const QRect drawn(QPoint(left, top), QPoint(right, bottom));
-    const QString seen = QStringLiteral("drawn %1,%2 %3x%4, fit %5,%6 %7x%8")
-                             .arg(drawn.x()).arg(drawn.y()).arg(drawn.width()).arg(drawn.height())
-                             .arg(fit_.design.x()).arg(fit_.design.y()).arg(fit_.design.width()).arg(fit_.design.height());
+    const auto text = [](const QRect &r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    const QString seen = QStringLiteral("drawn %1, fit %2").arg(text(drawn), text(fit_.design));
     // The margins are the station's dark up to the screen's corners, not the desktop's black.
     for (const QPoint corner : {QPoint(0, 0), QPoint(screen_.width() - 1, screen_.height() - 1)}) {
         if (!fit_.design.adjusted(-2, -2, 2, 2).contains(corner))
