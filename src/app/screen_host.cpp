@@ -21,6 +21,8 @@ ScreenHost::ScreenHost(QWidget &station, qreal viewFactor) : station_(station)
         QGraphicsProxyWidget *proxy = scene->addWidget(&station);
         view_ = new QGraphicsView(scene, this);
         view_->setFrameShape(QFrame::NoFrame);
+        // Where the rounded size of the view exceeds the scaled window by a pixel.
+        view_->setBackgroundBrush(ground());
         view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view_->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
