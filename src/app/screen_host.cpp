@@ -19,18 +19,18 @@ ScreenHost::ScreenHost(QWidget &station, qreal viewFactor) : station_(station)
     if (viewFactor < 1) {
         auto *scene = new QGraphicsScene(this);
         QGraphicsProxyWidget *proxy = scene->addWidget(&station);
-        view_ = new QGraphicsView(scene, this);
-        view_->setFrameShape(QFrame::NoFrame);
+        auto *view = new QGraphicsView(scene, this);
+        view->setFrameShape(QFrame::NoFrame);
         // Where the rounded size of the view exceeds the scaled window by a pixel.
-        view_->setBackgroundBrush(ground());
-        view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        view_->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-        view_->scale(viewFactor, viewFactor);
-        view_->setFixedSize(int(std::lround(station.width() * viewFactor)),
+        view->setBackgroundBrush(ground());
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        view->scale(viewFactor, viewFactor);
+        view->setFixedSize(int(std::lround(station.width() * viewFactor)),
                             int(std::lround(station.height() * viewFactor)));
-        view_->setSceneRect(proxy->geometry());
-        centred_ = view_;
+        view->setSceneRect(proxy->geometry());
+        centred_ = view;
     } else {
         station.setParent(this);
         centred_ = &station;

@@ -1,8 +1,7 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
-
-class QGraphicsView;
 
 // The kiosk's full-screen window: a plain dark ground that takes the whole screen, so nothing of
 // the desktop shows or takes a touch, with the station's window centred on it.
@@ -25,7 +24,6 @@ protected:
 
 private:
     QWidget &station_;
-    QGraphicsView *view_ = nullptr;
     // What is centred on the host: the view, or the station's window itself.
     QWidget *centred_ = nullptr;
 };
