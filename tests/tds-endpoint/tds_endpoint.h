@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server_faults.h"
 #include "tds_collation.h"
 
 #include <QDateTime>
@@ -35,6 +36,8 @@ public:
     //   drop-commit           the next commit closes its connection before committing
     //   clock YYYY-MM-DD HH:MM:SS | clock now    what GETDATE() answers
     //   connections           "ok N": how many connections it has accepted since it began
+    //   and the failures of SQL Server's own listed in server_faults.h (deadlock, trigger-rows,
+    //   nocount-at-login)
     QString control(const QString &line);
 
     // For the sessions.
@@ -48,6 +51,7 @@ public:
     void setLogging(bool on) { logging_ = on; }
     void log(const QString &line) const;
     bool takeCommitDrop();
+    ServerFaults &faults() { return faults_; }
 
 private:
     void accept();
@@ -63,4 +67,5 @@ private:
     QString dropBatch_;
     bool dropCommit_ = false;
     std::optional<QDateTime> clock_;
+    ServerFaults faults_;
 };
