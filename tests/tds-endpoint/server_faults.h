@@ -21,17 +21,20 @@ public:
     //                            also when the UPDATE matched none, as SQL Server fires it per statement
     //   nocount-at-login on|off  sessions that log in from now on start with NOCOUNT on
     //                            (the server's "user options" 512)
+    //   compatibility-level N    what sys.databases reports for the database (150 unless set)
     std::optional<QString> control(const QString &command, const QString &rest);
 
     bool takeDeadlock(const QString &sql);
     // The rows a trigger counts on an UPDATE of this table; nothing when it has none.
     std::optional<quint64> triggerRows(const QString &table) const;
     bool noCountAtLogin() const { return noCountAtLogin_; }
+    int compatibilityLevel() const { return compatibilityLevel_; }
 
 private:
     QString deadlockBatch_;
     QHash<QString, quint64> triggerRows_;  // upper-case table name
     bool noCountAtLogin_ = false;
+    int compatibilityLevel_ = 150;  // SQL Server 2019's, the version the endpoint announces
 };
 
 // The table an UPDATE statement writes; "" for any other statement.

@@ -3,6 +3,7 @@
 #include "db/sqlite_dialect.h"
 #include "db/sqlite_file.h"
 #include "batch_statements.h"
+#include "catalog_views.h"
 #include "server_errors.h"
 #include "server_faults.h"
 #include "tds_endpoint.h"
@@ -189,6 +190,7 @@ void TdsSession::login(const QByteArray &payload)
     QString database = tds::login7Field(payload, 68);
     if (database.isEmpty())
         database = QStringLiteral("master");
+    databaseName_ = database;
 
     noCount_ = endpoint_.faults().noCountAtLogin();
     tds::Writer out;
@@ -250,8 +252,12 @@ bool TdsSession::runStatement(const QString &sql, tds::Writer &out, bool more)
     const quint16 next = more ? tds::kDoneMore : tds::kDoneFinal;
     const quint16 counted = (noCount_ ? tds::kDoneFinal : tds::kDoneCount) | next;
     const QString now = endpoint_.nowText();
+    const QString cataloged =
+        withCatalogViews(sql, QSqlDatabase::database(storeName_, false),
+                         {databaseName_, endpoint_.collation().name, endpoint_.faults().compatibilityLevel()});
     const QString adapted = adaptToSqlite(
-        withSessionValues(sql, {rowCount_, noCount_ ? kNoCountOption : 0, transactionId_.isEmpty() ? 0 : 1}), now);
+        withSessionValues(cataloged, {rowCount_, noCount_ ? kNoCountOption : 0, transactionId_.isEmpty() ? 0 : 1}),
+        now);
     // Session options (SET QUOTED_IDENTIFIER ON, which Qt sends when it opens) change nothing here;
     // they send no DONE of their own ahead of the statements that follow them.
     if (adapted.trimmed().isEmpty() || isSessionOption(adapted)) {

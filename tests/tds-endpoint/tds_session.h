@@ -48,6 +48,7 @@ private:
     QTcpSocket *socket_;
     TdsEndpoint &endpoint_;
     QString storeName_;
+    QString databaseName_;  // as the login named it
     QByteArray inbox_;
     QByteArray message_;
     int packetSize_ = 4096;

@@ -1,4 +1,5 @@
 #include "check_command.h"
+#include "server_risks.h"
 #include "site_values.h"
 #include "tcp_probe.h"
 
@@ -136,8 +137,20 @@ int RunCheckCommand(const QString &filePath, QTextStream &out, QTextStream &err)
             << " of the tables and columns the station reads or writes" << Qt::endl;
         lacking = true;
     }
+    QStringList risks;
+    if (!isEmbedded(connector.Server)) {
+        QStringList facts;
+        risks = serverRisks(query, &facts);
+        for (const QString &line : facts + risks)
+            out << line << Qt::endl;
+    }
     if (lacking)
         return kCheckDatabaseLacking;
+    if (!risks.isEmpty()) {
+        err << "station-config: the server would make the station go wrong in " << risks.size() << " way(s)"
+            << Qt::endl;
+        return kCheckServerRisks;
+    }
     out << "ready" << Qt::endl;
     return kCheckReady;
 }
