@@ -3,6 +3,7 @@
 #include "app/frmfac.h"
 #include "app/text_box.h"
 #include "db/production_tables.h"
+#include "db/status_code.h"
 #include "lookup/blank_trim.h"
 #include "lookup/lookup_messages.h"
 #include "lookup/roll_card_fields.h"
@@ -48,7 +49,7 @@ bool Merge::LookupMergeRoll(int side)
     // Shown before the checks: a refused roll stays on view.
     showMergeRoll(side, row);
 
-    if (row.CHULHA_STATUS == QLatin1String(production::kShipped)) {
+    if (statusIs(row.CHULHA_STATUS, production::kShipped)) {
         showRollShippedMessage(w.messages());
         box->setFocus();
         return false;

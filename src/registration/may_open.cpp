@@ -5,6 +5,7 @@
 #include "lookup/blank_trim.h"
 #include "merge/merge.h"
 #include "db/production_tables.h"
+#include "db/status_code.h"
 
 bool Registration::mayOpen(RegistrationPanel panel)
 {
@@ -26,7 +27,7 @@ bool Registration::mayOpen(RegistrationPanel panel)
     query->CloseQuery();
 
     // A finished roll can be registered again only by whoever registered it under this date.
-    if (registered != key.inspector && w.vars.RollCheckStatus == QLatin1String(production::kInspected)) {
+    if (registered != key.inspector && statusIs(w.vars.RollCheckStatus, production::kInspected)) {
         showRegistrationRefused(w.messages(), panel);
         return false;
     }
