@@ -89,8 +89,8 @@ QStringList splitBatch(const QString &batch)
             while (j < n && isWordChar(batch.at(j)))
                 ++j;
             const QString word = batch.mid(i, j - i).toUpper();
-            if (depth == 0 && lineStart && starters.contains(word) && !current.trimmed().isEmpty()
-                && !carriesOn(current, word, updateHasSet, lastWord))
+            if (depth == 0 && lineStart && starters.contains(word) && !current.trimmed().isEmpty() &&
+                !carriesOn(current, word, updateHasSet, lastWord))
                 finish();
             if (depth == 0 && word == QLatin1String("SET") && firstWord(current) == QLatin1String("UPDATE"))
                 updateHasSet = true;

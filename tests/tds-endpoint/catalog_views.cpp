@@ -12,8 +12,8 @@ namespace {
 
 struct ServerType {
     QString name;
-    QVariant length;     // characters; NULL for other types
-    QVariant precision;  // NULL for text
+    QVariant length;    // characters; NULL for other types
+    QVariant precision; // NULL for text
     QVariant scale;
 };
 
@@ -41,9 +41,10 @@ ServerType declaredAsServer(const QString &declared, const QString &table, const
     }
     if (base == QLatin1String("decimal") || base == QLatin1String("numeric"))
         return {base, none, m.captured(2).toInt(), m.captured(3).toInt()};
-    static const QList<std::pair<QString, int>> integers = {
-        {QStringLiteral("tinyint"), 3}, {QStringLiteral("smallint"), 5}, {QStringLiteral("int"), 10},
-        {QStringLiteral("bigint"), 19}};
+    static const QList<std::pair<QString, int>> integers = {{QStringLiteral("tinyint"), 3},
+                                                            {QStringLiteral("smallint"), 5},
+                                                            {QStringLiteral("int"), 10},
+                                                            {QStringLiteral("bigint"), 19}};
     for (const auto &[name, digits] : integers) {
         if (base == name)
             return {base, none, digits, 0};
@@ -111,9 +112,9 @@ void fillDatabases(QSqlDatabase store, const CatalogFacts &facts)
 
 QString withCatalogViews(const QString &sql, QSqlDatabase store, const CatalogFacts &facts)
 {
-    if (!sql.contains(QLatin1String("INFORMATION_SCHEMA."), Qt::CaseInsensitive)
-        && !sql.contains(QLatin1String("sys."), Qt::CaseInsensitive)
-        && !sql.contains(QLatin1String("DB_NAME"), Qt::CaseInsensitive))
+    if (!sql.contains(QLatin1String("INFORMATION_SCHEMA."), Qt::CaseInsensitive) &&
+        !sql.contains(QLatin1String("sys."), Qt::CaseInsensitive) &&
+        !sql.contains(QLatin1String("DB_NAME"), Qt::CaseInsensitive))
         return sql;
     QString out = sql;
     auto point = [&out](const char *view, const char *table) {
@@ -133,7 +134,8 @@ QString withCatalogViews(const QString &sql, QSqlDatabase store, const CatalogFa
         fillDatabases(store, facts);
     QString quotedDatabase = facts.database;
     quotedDatabase.replace(u'\'', QStringLiteral("''"));
-    out.replace(QRegularExpression(QStringLiteral("\\bDB_NAME\\s*\\(\\s*\\)"), QRegularExpression::CaseInsensitiveOption),
-                QLatin1Char('\'') + quotedDatabase + QLatin1Char('\''));
+    out.replace(
+        QRegularExpression(QStringLiteral("\\bDB_NAME\\s*\\(\\s*\\)"), QRegularExpression::CaseInsensitiveOption),
+        QLatin1Char('\'') + quotedDatabase + QLatin1Char('\''));
     return out;
 }

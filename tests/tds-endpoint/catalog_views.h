@@ -14,8 +14,8 @@ class QSqlDatabase;
 // sends their values: weights decimal(18,2), piece counts smallint, stamps datetime, other
 // text varchar(50). Every SQLite trigger of a table is an enabled AFTER trigger.
 struct CatalogFacts {
-    QString database;       // the login's database
-    QString collation;      // the announced collation's name
+    QString database;  // the login's database
+    QString collation; // the announced collation's name
     int compatibilityLevel;
 };
 QString withCatalogViews(const QString &sql, QSqlDatabase store, const CatalogFacts &facts);

@@ -19,8 +19,8 @@ std::optional<QString> ServerFaults::control(const QString &command, const QStri
             triggerRows_.insert(table, n);
         else
             triggerRows_.remove(table);
-    } else if (command == QLatin1String("nocount-at-login")
-               && (rest == QLatin1String("on") || rest == QLatin1String("off"))) {
+    } else if (command == QLatin1String("nocount-at-login") &&
+               (rest == QLatin1String("on") || rest == QLatin1String("off"))) {
         noCountAtLogin_ = rest == QLatin1String("on");
     } else if (command == QLatin1String("compatibility-level") && rest.toInt() > 0) {
         compatibilityLevel_ = rest.toInt();
@@ -82,8 +82,7 @@ void deadlockVictim(Writer &out, const QByteArray &transactionId)
     done(out, kDoneError);
 }
 
-void transactionEndedInTrigger(Writer &out, qint32 raisedNumber, const QString &raised,
-                               const QByteArray &transactionId)
+void transactionEndedInTrigger(Writer &out, qint32 raisedNumber, const QString &raised, const QByteArray &transactionId)
 {
     error(out, raisedNumber, raised);
     rolledBack(out, transactionId);

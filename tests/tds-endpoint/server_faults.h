@@ -32,9 +32,9 @@ public:
 
 private:
     QString deadlockBatch_;
-    QHash<QString, quint64> triggerRows_;  // upper-case table name
+    QHash<QString, quint64> triggerRows_; // upper-case table name
     bool noCountAtLogin_ = false;
-    int compatibilityLevel_ = 150;  // SQL Server 2019's, the version the endpoint announces
+    int compatibilityLevel_ = 150; // SQL Server 2019's, the version the endpoint announces
 };
 
 // The table an UPDATE statement writes; "" for any other statement.

@@ -77,10 +77,10 @@ void StationConfigRisksTest::cleanup()
 
 void StationConfigRisksTest::namesEachRisk_data()
 {
-    QTest::addColumn<QString>("schema");     // SQL run on the file first
-    QTest::addColumn<QString>("control");    // an endpoint control command, "" for none
+    QTest::addColumn<QString>("schema");  // SQL run on the file first
+    QTest::addColumn<QString>("control"); // an endpoint control command, "" for none
     QTest::addColumn<QString>("collation");
-    QTest::addColumn<QStringList>("risks");  // the start of each risk line, in order; none: ready
+    QTest::addColumn<QStringList>("risks"); // the start of each risk line, in order; none: ready
     const QString none;
     QTest::newRow("a server as the station needs it") << none << none << "korean" << QStringList();
     QTest::newRow("ADD_KG as short text, NOTE too short for a roll number")
@@ -103,13 +103,13 @@ void StationConfigRisksTest::namesEachRisk_data()
         << none << "korean"
         << QStringList{"risk: trigger TR_CHECK_SUM on MK_CHECK runs with every save:",
                        "risk: trigger TR_DAYMAKE_AUDIT on MK_DAYMAKE runs with every merge, cancel and save:"};
-    QTest::newRow("NOCOUNT on at every login") << none << "nocount-at-login on" << "korean"
-                                               << QStringList{"risk: NOCOUNT is on at every login"};
+    QTest::newRow("NOCOUNT on at every login") << none << "nocount-at-login on"
+                                               << "korean" << QStringList{"risk: NOCOUNT is on at every login"};
     QTest::newRow("a Latin collation") << none << none << "latin1"
                                        << QStringList{"risk: collation Latin1_General_CI_AS is not a Korean one"};
     QTest::newRow("an old compatibility level")
-        << none << "compatibility-level 80" << "korean"
-        << QStringList{"risk: compatibility level 80 is older than SQL Server 2008"};
+        << none << "compatibility-level 80"
+        << "korean" << QStringList{"risk: compatibility level 80 is older than SQL Server 2008"};
 }
 
 void StationConfigRisksTest::namesEachRisk()
