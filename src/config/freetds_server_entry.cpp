@@ -1,6 +1,7 @@
 #include "config/freetds_server_entry.h"
 #include "config/locked_file_update.h"
 
+#include <QFile>
 #include <QStringList>
 
 #include <optional>
@@ -73,6 +74,28 @@ bool isEntrySetting(const QString &line)
     return name == QLatin1String("host") || name == QLatin1String("port") || name == QLatin1String("tds version");
 }
 
+// A setting's value as FreeTDS reads it: after the "=", up to a comment mark, runs of blanks
+// made one and none at either end.
+QString settingValue(const QString &line)
+{
+    const qsizetype equals = line.indexOf(u'=');
+    if (equals < 0)
+        return {};
+    QString value;
+    QChar previous;
+    for (const QChar ch : line.mid(equals + 1)) {
+        if (ch == u';' || ch == u'#')
+            break;
+        if (!isConfSpace(ch)) {
+            if (isConfSpace(previous) && !value.isEmpty())
+                value.append(u' ');
+            value.append(ch);
+        }
+        previous = ch;
+    }
+    return value;
+}
+
 QStringList entryLines(const FreeTdsServerEntry &entry, const QString &lineEndRest)
 {
     return {
@@ -101,6 +124,31 @@ bool IsWritableFreeTdsServerName(const QString &name)
             return false;
     }
     return true;
+}
+
+std::optional<FreeTdsServerEntry> FindFreeTdsServerEntry(const QByteArray &conf, const QString &name)
+{
+    std::optional<FreeTdsServerEntry> entry;
+    bool inEntry = false;
+    for (const QString &line : QString::fromLatin1(conf).split(u'\n')) {
+        if (const auto section = freetdsSectionName(line)) {
+            inEntry = section->compare(name, Qt::CaseInsensitive) == 0;
+            if (inEntry && !entry)
+                entry = FreeTdsServerEntry{*section, {}, 0, {}};
+            continue;
+        }
+        if (!inEntry || !isSettingLine(line))
+            continue;
+        const QString setting = settingName(line);
+        const QString value = settingValue(line);
+        if (setting == QLatin1String("host"))
+            entry->host = value;
+        else if (setting == QLatin1String("port"))
+            entry->port = value.toInt();
+        else if (setting == QLatin1String("tds version"))
+            entry->tdsVersion = value;
+    }
+    return entry;
 }
 
 QByteArray WithFreeTdsServerEntry(const QByteArray &conf, const FreeTdsServerEntry &entry)
@@ -137,6 +185,30 @@ QByteArray WithFreeTdsServerEntry(const QByteArray &conf, const FreeTdsServerEnt
         out << entryLines(entry, lineEndRest);
     }
     return (out.join(u'\n') + u'\n').toLatin1();
+}
+
+bool FreeTdsEntryLeadsTo(const QByteArray &conf, const QString &host)
+{
+    if (!IsWritableFreeTdsServerName(host))
+        return false;
+    bool inEntry = false;
+    std::optional<QString> entryHost;
+    for (const QString &line : QString::fromLatin1(conf).split(u'\n')) {
+        if (const auto name = freetdsSectionName(line)) {
+            inEntry = name->compare(host, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        // FreeTDS applies every section of the name in turn: the last host setting holds.
+        if (inEntry && isSettingLine(line) && settingName(line) == QLatin1String("host"))
+            entryHost = line.mid(line.indexOf(u'=') + 1).trimmed();
+    }
+    return entryHost && entryHost->compare(host, Qt::CaseInsensitive) == 0;
+}
+
+bool FreeTdsConfLeadsTo(const QString &confPath, const QString &host)
+{
+    QFile file(confPath);
+    return file.open(QIODevice::ReadOnly) && FreeTdsEntryLeadsTo(file.readAll(), host);
 }
 
 bool WriteFreeTdsServerEntry(const QString &confPath, const FreeTdsServerEntry &entry)

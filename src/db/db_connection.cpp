@@ -1,5 +1,6 @@
 #include "db/db_connection.h"
 
+#include "config/freetds_server_entry.h"
 #include "db/odbc_link.h"
 #include "db/sql_server_address.h"
 #include "db/sqlite_dialect.h"
@@ -49,8 +50,12 @@ bool DbConnection::logIn()
     bool opened = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connectionName_);
+        // Through the server's entry in freetds.conf when there is one (the station writes it at
+        // start), so that what a site demands there of encryption holds for the station.
+        const bool throughEntry = FreeTdsConfLeadsTo(FreeTdsConfPath(), login_->host);
         db.setDatabaseName(sqlServerConnectionString(freeTdsDriver(), login_->host, login_->port, login_->database,
-                                                     login_->user, login_->password, kStatementTimeoutSeconds));
+                                                     login_->user, login_->password, kStatementTimeoutSeconds,
+                                                     throughEntry));
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1")
                                  .arg(kLoginTimeoutSeconds));
         // Decimals then arrive as their exact text rather than as rounded doubles.

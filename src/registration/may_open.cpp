@@ -3,7 +3,6 @@
 #include "app/frmfac.h"
 #include "db/db_query.h"
 #include "lookup/blank_trim.h"
-#include "merge/merge.h"
 #include "db/production_tables.h"
 #include "db/status_code.h"
 
@@ -11,7 +10,7 @@ bool Registration::mayOpen(RegistrationPanel panel)
 {
     ClearCountPanel();
     ClearWeightPanel();
-    w.merge().ClearMergePanel();
+    w.ClearMergePanel();
 
     const RegistrationKey key = cardKey(false);
     DbQuery *query = w.query();

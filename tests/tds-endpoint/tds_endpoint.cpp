@@ -24,6 +24,12 @@ bool TdsEndpoint::listen(quint16 port)
     return true;
 }
 
+bool TdsEndpoint::setTls(const tds::TlsSettings &settings, QString *error)
+{
+    tls_ = settings;
+    return tls_.encryption == tds::kEncryptNotSupported || tlsCredentials_.make(tls_, error);
+}
+
 void TdsEndpoint::accept()
 {
     while (QTcpSocket *socket = server_->nextPendingConnection()) {

@@ -2,6 +2,7 @@
 
 #include "server_faults.h"
 #include "tds_collation.h"
+#include "tds_tls.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -49,6 +50,11 @@ public:
     bool takeBatchDrop(const QString &sql);
     // --log: every request is written to the standard error, to see what a client sends.
     void setLogging(bool on) { logging_ = on; }
+    // Before listen(): how the sessions answer a client's encryption (see tds_tls.h); false
+    // with *error when the certificate cannot be made.
+    bool setTls(const tds::TlsSettings &settings, QString *error);
+    const tds::TlsSettings &tls() const { return tls_; }
+    const tds::TlsCredentials &tlsCredentials() const { return tlsCredentials_; }
     void log(const QString &line) const;
     bool takeCommitDrop();
     ServerFaults &faults() { return faults_; }
@@ -68,4 +74,6 @@ private:
     bool dropCommit_ = false;
     std::optional<QDateTime> clock_;
     ServerFaults faults_;
+    tds::TlsSettings tls_;
+    tds::TlsCredentials tlsCredentials_;
 };

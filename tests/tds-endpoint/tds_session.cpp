@@ -8,6 +8,7 @@
 #include "server_faults.h"
 #include "tds_endpoint.h"
 #include "tds_result.h"
+#include "tds_tls.h"
 #include "tds_tokens.h"
 #include "tds_wire.h"
 
@@ -56,6 +57,13 @@ TdsSession::TdsSession(QTcpSocket *socket, TdsEndpoint &endpoint)
       storeName_(uniqueConnectionName(QStringLiteral("tds-session")))
 {
     socket_->setParent(this);
+    tls_ = std::make_unique<tds::TlsChannel>(
+        endpoint_.tls(), endpoint_.tlsCredentials(),
+        [this](const QByteArray &bytes) {
+            socket_->write(bytes);
+            socket_->flush();
+        },
+        [this](const QString &line) { endpoint_.log(line); });
     connect(socket_, &QTcpSocket::readyRead, this, [this] { readPackets(); });
     connect(socket_, &QTcpSocket::disconnected, this, [this] { drop(); });
 }
@@ -85,7 +93,11 @@ void TdsSession::drop()
 
 void TdsSession::readPackets()
 {
-    inbox_.append(socket_->readAll());
+    inbox_.append(tls_->received(socket_->readAll()));
+    if (tls_->failed()) {
+        drop();
+        return;
+    }
     while (inbox_.size() >= tds::kHeaderSize) {
         const quint8 type = static_cast<quint8>(inbox_[0]);
         const quint8 status = static_cast<quint8>(inbox_[1]);
@@ -116,7 +128,7 @@ void TdsSession::handle(quint8 type, const QByteArray &payload)
 {
     switch (type) {
     case tds::kPrelogin:
-        prelogin();
+        prelogin(payload);
         break;
     case tds::kLogin7:
         login(payload);
@@ -146,21 +158,26 @@ void TdsSession::handle(quint8 type, const QByteArray &payload)
 
 void TdsSession::reply(const tds::Writer &tokens)
 {
-    socket_->write(tds::packets(tds::kTabularResult, tokens.data(), packetSize_));
-    socket_->flush();
+    tls_->send(tds::packets(tds::kTabularResult, tokens.data(), packetSize_));
 }
 
-void TdsSession::prelogin()
+void TdsSession::prelogin(const QByteArray &payload)
 {
+    quint8 encryption = tds::kEncryptNotSupported;
+    if (!tls_->answerPrelogin(tds::clientEncryption(payload), &encryption)) {
+        endpoint_.log(QStringLiteral("prelogin: the client cannot encrypt; encryption is required"));
+        drop();
+        return;
+    }
     // Options VERSION, ENCRYPTION, INSTOPT, THREADID, MARS: offsets after the 5-byte entries
-    // and the terminator; encryption "not supported", so the login goes in clear.
+    // and the terminator.
     struct Option {
         quint8 token;
         QByteArray value;
     };
     const Option options[] = {
         {0x00, QByteArray::fromHex("0f0007d00000")},
-        {0x01, QByteArray(1, '\x02')},
+        {0x01, QByteArray(1, static_cast<char>(encryption))},
         {0x02, QByteArray(1, '\0')},
         {0x03, QByteArray()},
         {0x04, QByteArray(1, '\0')},
@@ -178,8 +195,8 @@ void TdsSession::prelogin()
         offset += size;
     }
     head.append('\xFF');
-    socket_->write(tds::packets(tds::kTabularResult, head + body, packetSize_));
-    socket_->flush();
+    tls_->send(tds::packets(tds::kTabularResult, head + body, packetSize_));
+    tls_->afterPreloginAnswer();
 }
 
 void TdsSession::login(const QByteArray &payload)

@@ -3,10 +3,12 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <memory>
 
 class QTcpSocket;
 class TdsEndpoint;
 namespace tds {
+class TlsChannel;
 class Writer;
 }
 
@@ -28,7 +30,7 @@ public:
 private:
     void readPackets();
     void handle(quint8 type, const QByteArray &payload);
-    void prelogin();
+    void prelogin(const QByteArray &payload);
     void login(const QByteArray &payload);
     void batch(const QByteArray &payload);
     void transaction(const QByteArray &payload);
@@ -47,6 +49,7 @@ private:
 
     QTcpSocket *socket_;
     TdsEndpoint &endpoint_;
+    std::unique_ptr<tds::TlsChannel> tls_;  // between the socket and the packets
     QString storeName_;
     QString databaseName_;  // as the login named it
     QByteArray inbox_;

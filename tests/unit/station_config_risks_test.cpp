@@ -2,7 +2,7 @@
 // go wrong: the column types it writes into, triggers, NOCOUNT at login, collation and
 // compatibility level, each read from the server's catalog without writing anything.
 
-#include "db/demo_database.h"
+#include "demo/demo_database.h"
 #include "support/sql_script.h"
 #include "support/tds_endpoint_process.h"
 
@@ -145,7 +145,7 @@ void StationConfigRisksTest::namesEachRisk()
     QCOMPARE(said.size(), risks.size());
     for (qsizetype i = 0; i < risks.size(); ++i)
         QVERIFY2(said[i].startsWith(risks[i]), qPrintable(said[i]));
-    QCOMPARE(run.exitCode, risks.isEmpty() ? 0 : 5);
+    QCOMPARE(run.exitCode, risks.isEmpty() ? 0 : 8);
     QCOMPARE(run.out.contains(QStringLiteral("\nready")), risks.isEmpty());
     QVERIFY(run.out.contains(QStringLiteral("\nserver: database collation ")));
     // Reading the catalog wrote nothing.
