@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server_faults.h"
 #include "tds_collation.h"
 #include "tds_tls.h"
 
@@ -36,6 +37,8 @@ public:
     //   drop-commit           the next commit closes its connection before committing
     //   clock YYYY-MM-DD HH:MM:SS | clock now    what GETDATE() answers
     //   connections           "ok N": how many connections it has accepted since it began
+    //   and the failures of SQL Server's own listed in server_faults.h (deadlock, trigger-rows,
+    //   nocount-at-login)
     QString control(const QString &line);
 
     // For the sessions.
@@ -54,6 +57,7 @@ public:
     const tds::TlsCredentials &tlsCredentials() const { return tlsCredentials_; }
     void log(const QString &line) const;
     bool takeCommitDrop();
+    ServerFaults &faults() { return faults_; }
 
 private:
     void accept();
@@ -69,6 +73,7 @@ private:
     QString dropBatch_;
     bool dropCommit_ = false;
     std::optional<QDateTime> clock_;
+    ServerFaults faults_;
     tds::TlsSettings tls_;
     tds::TlsCredentials tlsCredentials_;
 };
