@@ -9,6 +9,8 @@ std::unique_ptr<QMessageBox> buildMessageDialog(const QString &title, const QStr
     using Icon = MessageBoxes::Icon;
     auto box = std::make_unique<QMessageBox>(parent);
     box->setWindowTitle(title);
+    // Messages quote what was typed or stored: a "<b>" there is text, never markup.
+    box->setTextFormat(Qt::PlainText);
     box->setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     switch (icon) {
     case Icon::None: box->setIcon(QMessageBox::NoIcon); break;

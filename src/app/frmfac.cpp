@@ -131,3 +131,8 @@ void Frmfac::closeEvent(QCloseEvent *event)
     Data_Exit();
     event->accept();
 }
+
+void Frmfac::ClearMergePanel() const
+{
+    merge_->ClearMergePanel();
+}

@@ -48,6 +48,8 @@ public:
     RollLookup &lookup() const { return *lookup_; }
     Registration &registration() const { return *registration_; }
     Merge &merge() const { return *merge_; }
+    // The merge panel's reset, for the registration below it, which must not know the merge.
+    void ClearMergePanel() const;
     ShellEvents &shell() const { return *shell_; }
 
     // Makes a hidden panel visible in front of every visible panel.

@@ -1,6 +1,9 @@
 #include "app/dialog_message_boxes.h"
+#include "app/frmfac.h"
 #include "app/instance_lock.h"
 #include "app/process_end.h"
+#include "app/screen_scaling.h"
+#include "app/start_options.h"
 #include "app/station.h"
 #include "config/site_config.h"
 
@@ -9,8 +12,14 @@
 
 int main(int argc, char *argv[])
 {
+    const StartOptions options = startOptions(argc, argv);
+    ScreenFit fit;
+    if (options.fillScreen)
+        fit = scaleToScreen(argc, argv, QSize(Frmfac::kWidth, Frmfac::kHeight));
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    if (options.kiosk)
+        QApplication::setOverrideCursor(Qt::BlankCursor);
 
     DialogMessageBoxes messages;
     ProcessEnd programEnd;
@@ -19,6 +28,6 @@ int main(int argc, char *argv[])
     auto station = Station::start(environment);
     if (!station)
         return 1;
-    station->show();
+    station->show(options.fillScreen ? Station::Placement::FillScreen : Station::Placement::Centred, fit.viewFactor());
     return app.exec();
 }

@@ -6,6 +6,7 @@
 #include "app/message_boxes.h"
 #include "app/panel3d.h"
 #include "app/program_end.h"
+#include "app/screen_host.h"
 #include "config/data_source_registration.h"
 #include "config/site_config.h"
 #include "db/db_connector.h"
@@ -115,9 +116,18 @@ std::unique_ptr<Station> Station::start(const StationEnvironment &environment)
     return station;
 }
 
-void Station::show()
+void Station::show(Placement placement, qreal viewFactor)
 {
     Frmfac &w = *window_;
+    if (placement == Placement::FillScreen) {
+        host_ = std::make_unique<ScreenHost>(w, viewFactor);
+        // The whole screen whether or not a window manager honours full-screen.
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            host_->setGeometry(screen->geometry());
+        host_->showFullScreen();
+        host_->activateWindow();
+        return;
+    }
     // Full screen on a screen of the window's size; centred on a larger one.
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();

@@ -7,6 +7,7 @@
 class DbConnector;
 class Frmfac;
 class InstanceLock;
+class QWidget;
 
 // One running station: the single-instance lock, the process's DbConnector and the window.
 class Station {
@@ -21,12 +22,22 @@ public:
     Frmfac &window() const { return *window_; }
     DbConnector &connector() const { return *connector_; }
 
-    // Shows the window full-screen (centred on a larger screen) and activates it.
-    void show();
+    enum class Placement {
+        // The window at its design size: full-screen on a screen of that size, else a frameless
+        // window in the middle of the screen.
+        Centred,
+        // A full-screen dark window of its own (ScreenHost) with the station's window centred
+        // on it; with the scale factor of scaleToScreen, the design fills the screen.
+        FillScreen,
+    };
+    // Shows the window and activates it. viewFactor: ScreenFit::viewFactor, for FillScreen.
+    void show(Placement placement = Placement::Centred, qreal viewFactor = 1);
 
 private:
     Station() = default;
     std::unique_ptr<InstanceLock> lock_;
     std::unique_ptr<DbConnector> connector_;
+    // Before the window, so the window (the host's child when placed in it) goes first.
+    std::unique_ptr<QWidget> host_;
     std::unique_ptr<Frmfac> window_;
 };

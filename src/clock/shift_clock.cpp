@@ -1,7 +1,9 @@
 #include "clock/shift_clock.h"
 
+#include "app/error_trap.h"
 #include "app/frmfac.h"
 #include "app/panel3d.h"
+#include "app/program_end.h"
 #include "clock/server_time_reader.h"
 #include "clock/shift_rule.h"
 #include "db/server_time.h"
@@ -15,7 +17,15 @@ ShiftClock::~ShiftClock() = default;
 
 QString ShiftClock::serverTime() const
 {
-    return GetServerTime(&w.connector(), w.messages(), w.programEnd());
+    const std::optional<QString> time = GetServerTime(&w.connector());
+    if (!time) {
+        // The error trap: without a connector there is nothing to hand the query, which in the
+        // station can only mean it is shutting down or broken.
+        w.showErrorTrap(QString::fromLatin1(kNoQueryObject));
+        w.programEnd().end(0);
+        return QString();
+    }
+    return *time;
 }
 
 bool ShiftClock::showShiftFor(const QString &serverTime)

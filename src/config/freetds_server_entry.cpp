@@ -3,75 +3,9 @@
 
 #include <QStringList>
 
-#include <optional>
+using namespace freetds_conf;
 
 namespace {
-
-// The characters C's isspace() accepts, which FreeTDS uses when it reads the file.
-bool isConfSpace(QChar ch)
-{
-    return ch == u' ' || ch == u'\t' || ch == u'\n' || ch == u'\v' || ch == u'\f' || ch == u'\r';
-}
-
-QString withoutLeadingSpace(const QString &line)
-{
-    qsizetype i = 0;
-    while (i < line.size() && isConfSpace(line[i]))
-        ++i;
-    return line.mid(i);
-}
-
-bool isFreetdsComment(const QString &stripped)
-{
-    return stripped.startsWith(u';') || stripped.startsWith(u'#');
-}
-
-// A line FreeTDS takes as a setting (or a section header): not blank, not a comment.
-bool isSettingLine(const QString &line)
-{
-    const QString stripped = withoutLeadingSpace(line);
-    return !stripped.isEmpty() && !isFreetdsComment(stripped);
-}
-
-// The section name FreeTDS reads from a header line: the text before any "=", runs of blanks
-// made one, from after "[" up to "]".
-std::optional<QString> freetdsSectionName(const QString &line)
-{
-    const QString stripped = withoutLeadingSpace(line);
-    if (!stripped.startsWith(u'['))
-        return std::nullopt;
-    QString option;
-    QChar previous;
-    for (const QChar ch : stripped) {
-        if (ch == u'=')
-            break;
-        if (!isConfSpace(ch)) {
-            if (isConfSpace(previous))
-                option.append(u' ');
-            option.append(ch);
-        }
-        previous = ch;
-    }
-    const qsizetype close = option.indexOf(u']');
-    return option.mid(1, close < 0 ? -1 : close - 1);
-}
-
-// A setting's name as FreeTDS compares it: lower case, runs of blanks made one; an underscore
-// is taken as a blank so "tds_version" counts as ours too.
-QString settingName(const QString &line)
-{
-    QString name = withoutLeadingSpace(line);
-    name = name.left(name.indexOf(u'=')).toLower().replace(u'_', u' ').simplified();
-    return name;
-}
-
-// The settings the entry writes; any other setting of the server's section is the mill's own
-// (encryption, client charset …) and stays.
-bool isEntrySetting(const QString &line)
-{
-    const QString name = settingName(line);
-    return name == QLatin1String("host") || name == QLatin1String("port") || name == QLatin1String("tds version");
-}
 
 QStringList entryLines(const FreeTdsServerEntry &entry, const QString &lineEndRest)
 {
@@ -84,24 +18,6 @@ QStringList entryLines(const FreeTdsServerEntry &entry, const QString &lineEndRe
 }
 
 }  // namespace
-
-QString FreeTdsConfPath()
-{
-    const QString fromEnvironment = qEnvironmentVariable("FREETDSCONF");
-    return fromEnvironment.isEmpty() ? QStringLiteral("/etc/freetds/freetds.conf") : fromEnvironment;
-}
-
-bool IsWritableFreeTdsServerName(const QString &name)
-{
-    if (name.isEmpty() || name.compare(QStringLiteral("global"), Qt::CaseInsensitive) == 0)
-        return false;
-    for (const QChar ch : name) {
-        const bool printable = ch.unicode() > 32 && ch.unicode() < 127;
-        if (!printable || QStringLiteral("[]=;#").contains(ch))
-            return false;
-    }
-    return true;
-}
 
 QByteArray WithFreeTdsServerEntry(const QByteArray &conf, const FreeTdsServerEntry &entry)
 {

@@ -1,24 +1,9 @@
 #pragma once
 
+#include "db/freetds_conf.h"
+
 #include <QByteArray>
 #include <QString>
-
-// One server entry of FreeTDS's configuration file (freetds.conf): a section named after the
-// server, telling FreeTDS where and how to reach it.
-struct FreeTdsServerEntry {
-    QString name;
-    QString host;
-    int port = 0;
-    QString tdsVersion;
-};
-
-// FreeTDS's configuration file: $FREETDSCONF when set, else /etc/freetds/freetds.conf.
-QString FreeTdsConfPath();
-
-// Whether FreeTDS would find a section of this name as written. Names it would read
-// differently (brackets, "=", comment marks, blanks) or that it gives a meaning of its own
-// ("global", the settings for every server; "", which it never looks up) cannot be written.
-bool IsWritableFreeTdsServerName(const QString &name);
 
 // conf with `entry` in place of the first section of the same name (compared without regard
 // to case, as FreeTDS does) or appended at the end. Host, port and protocol are dropped from

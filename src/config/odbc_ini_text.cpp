@@ -55,7 +55,7 @@ QByteArray WithIniValues(const QByteArray &ini, const QString &section, const Od
     QList<bool> written(values.size(), false);
     enum class Place { Other, Ours, OursAgain } place = Place::Other;
     bool seen = false;
-    qsizetype sectionEnd = -1;  // where missing keys go: after the last non-blank line of ours
+    qsizetype sectionEnd = -1;  // where missing keys go: after our last line that is no blank or comment
     for (const QString &line : lines) {
         if (const auto name = sectionName(line)) {
             const bool ours = name->compare(section, Qt::CaseInsensitive) == 0;
@@ -80,7 +80,8 @@ QByteArray WithIniValues(const QByteArray &ini, const QString &section, const Od
             }
         }
         out << line;
-        if (place == Place::Ours && !line.trimmed().isEmpty())
+        // A comment after the last key more likely heads the next section than closes ours.
+        if (place == Place::Ours && !line.trimmed().isEmpty() && !isComment(line.trimmed()))
             sectionEnd = out.size();
     }
 
@@ -99,4 +100,25 @@ QByteArray WithIniValues(const QByteArray &ini, const QString &section, const Od
         out << missing;
     }
     return (out.join(u'\n') + u'\n').toLatin1();
+}
+
+std::optional<OdbcKeyValues> IniSectionValues(const QByteArray &ini, const QString &section)
+{
+    std::optional<OdbcKeyValues> values;
+    bool inSection = false;
+    for (const QString &line : QString::fromLatin1(ini).split(u'\n')) {
+        if (const auto name = sectionName(line)) {
+            inSection = name->compare(section, Qt::CaseInsensitive) == 0;
+            if (inSection && !values)
+                values.emplace();
+            continue;
+        }
+        if (!inSection)
+            continue;
+        if (const auto key = keyOf(line); key && valueIndex(*values, *key) < 0) {
+            const QString trimmed = line.trimmed();
+            values->append({*key, trimmed.mid(trimmed.indexOf(u'=') + 1).trimmed()});
+        }
+    }
+    return values;
 }

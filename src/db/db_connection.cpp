@@ -1,5 +1,6 @@
 #include "db/db_connection.h"
 
+#include "db/freetds_conf.h"
 #include "db/odbc_link.h"
 #include "db/sql_server_address.h"
 #include "db/sqlite_dialect.h"
@@ -49,8 +50,12 @@ bool DbConnection::logIn()
     bool opened = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connectionName_);
+        // Through the server's entry in freetds.conf when there is one (the station writes it at
+        // start), so that what a site demands there of encryption holds for the station.
+        const bool throughEntry = FreeTdsConfLeadsTo(FreeTdsConfPath(), login_->host);
         db.setDatabaseName(sqlServerConnectionString(freeTdsDriver(), login_->host, login_->port, login_->database,
-                                                     login_->user, login_->password, kStatementTimeoutSeconds));
+                                                     login_->user, login_->password, kStatementTimeoutSeconds,
+                                                     throughEntry));
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1")
                                  .arg(kLoginTimeoutSeconds));
         // Decimals then arrive as their exact text rather than as rounded doubles.
@@ -194,9 +199,25 @@ bool DbConnection::commitTransaction()
 bool DbConnection::rollbackTransaction()
 {
     const bool rolledBack = isOpen() && database().rollback();
-    if (!rolledBack)
+    if (!rolledBack) {
         noteFailure();
+        dropUnknownTransactionState();
+    }
     // Either way the transaction is over: rolled back here, or by the server with the lost link.
     inTransaction_ = false;
     return rolledBack;
+}
+
+void DbConnection::dropUnknownTransactionState()
+{
+    if (backend_ != Backend::SqlServer || !isOpen())
+        return;
+    // SQL Server ends a transaction itself (a deadlock victim, a trigger that rolls back), and the
+    // rollback then finds none and fails. The driver turns autocommit back on only after a rollback
+    // that succeeds: this link would stay in manual-commit mode, where the next begin sends nothing
+    // and every statement of the next save commits on its own. It is given up instead; whatever
+    // its session still held, the server rolls back with it. The next statement logs in afresh,
+    // at once: the server answered, it is not away.
+    dropLink();
+    sinceLoginAttempt_.invalidate();
 }

@@ -40,9 +40,10 @@ public:
     bool ready(bool mayWait);
     // After a failed statement: a SQL Server connection whose link died counts as lost from now.
     void noteFailure();
-    // After a statement that ran: one that began with SET NOCOUNT ON leaves SQL Server without
-    // row counts for the rest of the session, so they are turned back on for the statements
-    // that need them (a conditional UPDATE learns from its count whether its condition held).
+    // After a statement, whether it succeeded or failed: one that began with SET NOCOUNT ON
+    // leaves SQL Server without row counts for the rest of the session, so they are turned back
+    // on for the statements that need them (a conditional UPDATE learns from its count whether
+    // its condition held).
     void restoreRowCounts(const QString &sql);
     static constexpr int kReconnectIntervalMillis = 5000;
 
@@ -67,6 +68,9 @@ public:
     QSqlDatabase database() const;
 
     // One transaction at a time on this connection; false when it cannot be begun or ended.
+    // A failed commit leaves the transaction to be rolled back; a failed rollback (the server
+    // ended the transaction itself) gives the SQL Server link up, so that no later statement runs
+    // in a transaction state nobody knows.
     // The embedded database takes its write lock at the start, so that two stations sharing
     // a file wait for each other there instead of failing halfway through a save.
     bool beginTransaction();
@@ -83,6 +87,8 @@ private:
     };
     bool logIn();
     void dropLink();
+    // After a rollback that failed on a link that still answers: its transaction state is unknown.
+    void dropUnknownTransactionState();
 
     Backend backend_ = Backend::None;
     std::optional<SqlServerLogin> login_;

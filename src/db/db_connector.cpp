@@ -30,9 +30,14 @@ bool DbConnector::Connect()
     return connection_->openSqlServer(address.host, address.port, Database, User, Password);
 }
 
+bool IsEmbeddedServer(const QString &serverField)
+{
+    return serverField.trimmed().compare(QLatin1StringView("sqlite"), Qt::CaseInsensitive) == 0;
+}
+
 bool DbConnector::UsesSqlServer() const
 {
-    return Server.trimmed().compare(QLatin1StringView("sqlite"), Qt::CaseInsensitive) != 0;
+    return !IsEmbeddedServer(Server);
 }
 
 std::shared_ptr<DbConnection> DbConnector::Connection() const

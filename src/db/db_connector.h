@@ -5,6 +5,9 @@
 
 class DbConnection;
 
+// Whether a site configuration's server field selects the embedded database (the word "sqlite").
+bool IsEmbeddedServer(const QString &serverField);
+
 // Holds the login and the one open connection of the process. The server field chooses the
 // backend: the word "sqlite" selects the embedded database (the database field names its file,
 // relative to the system folder unless absolute); anything else is a SQL Server host, reached

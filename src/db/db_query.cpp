@@ -111,6 +111,33 @@ bool DbQuery::ExecuteStatement(const QString &sql)
     return true;
 }
 
+bool DbQuery::ExecuteCounted(const QString &sql)
+{
+    // Only a SQL Server link can be lost and come back: no backend means one about to log in.
+    if (!connection_ || connection_->backend() == DbConnection::Backend::Sqlite)
+        return ExecuteStatement(sql);
+    rowsAffected_ = -1;
+    if (connection_->faultInjected(DbOperation::ExecuteStatement, sql))
+        return false;
+    std::optional<QSqlQuery> ran = run(sql + QStringLiteral("\r\nSELECT @@ROWCOUNT"));
+    if (!ran)
+        return false;
+    // The statement's own result (a count, or none under NOCOUNT) and any trigger's come first;
+    // the count read back is the one result with a column.
+    bool read = false;
+    do {
+        if (ran->isSelect()) {
+            read = ran->next();
+            if (read)
+                rowsAffected_ = ran->value(0).toInt();
+            break;
+        }
+    } while (ran->nextResult());
+    ran.reset();
+    connection_->restoreRowCounts(sql);
+    return read;
+}
+
 int DbQuery::RowsAffected() const
 {
     return rowsAffected_;
@@ -132,6 +159,9 @@ std::optional<QSqlQuery> DbQuery::run(const QString &sql) const
     query.setForwardOnly(true);
     if (!query.exec(adapted)) {
         connection_->noteFailure();
+        // A statement may have turned the counts off and then failed: the next one must still be
+        // read as it would be after a success.
+        connection_->restoreRowCounts(sql);
         return std::nullopt;
     }
     return query;

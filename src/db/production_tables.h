@@ -46,6 +46,9 @@ const Table *findTable(QAnyStringView name);
 inline constexpr const char *kRollKeyColumns[] = {"JOB_DATE", "MACH_CODE", "ORD_SERL", "DAY_GUBUN",
                                                   "ROLL_NUM"};
 
+// A whole roll number: what a scanner types, and what the touch keypad submits.
+inline constexpr int kRollNumberLength = 13;
+
 // Status codes the station tests or writes.
 inline constexpr char kShipped[] = "Y";         // MK_DAYMAKE.CHULHA_STATUS
 inline constexpr char kInspected[] = "Y";       // MK_DAYMAKE.CHK_STATUS

@@ -1,22 +1,14 @@
 #include "db/server_time.h"
 
-#include "app/message_boxes.h"
-#include "app/program_end.h"
 #include "db/db_connector.h"
 #include "db/db_query.h"
 
 #include <memory>
 
-QString GetServerTime(const DbConnector *connector, MessageBoxes &messages, ProgramEnd &programEnd)
+std::optional<QString> GetServerTime(const DbConnector *connector)
 {
-    if (!connector) {
-        // The error trap: without a connector there is nothing to hand the query, which in the
-        // station can only mean it is shutting down or broken.
-        messages.ok(QStringLiteral("자료 관리"), QStringLiteral("Object variable or With block variable not set"),
-                    MessageBoxes::Icon::Exclamation);
-        programEnd.end(0);
-        return QString();
-    }
+    if (!connector)
+        return std::nullopt;
 
     // Asked twice a second whether or not anyone looks: never worth waiting for a login.
     return ReadServerTime(connector->Connection(), false);

@@ -2,16 +2,15 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 class DbConnection;
 class DbConnector;
-class MessageBoxes;
-class ProgramEnd;
 
 // The database server's current date and time as text, through a query object of its own;
-// "" when the query fails or has no row. A missing connector is a run-time error: the
-// "자료 관리" message, then the end of the program.
-QString GetServerTime(const DbConnector *connector, MessageBoxes &messages, ProgramEnd &programEnd);
+// "" when the query fails or has no row. Nothing without a connector: a run-time error, which
+// the caller reports as it reports its own.
+std::optional<QString> GetServerTime(const DbConnector *connector);
 
 // The server's date and time over the given connection; "" when the statement fails or has no
 // row. mayLogIn lets a lost SQL Server link log in again first: only off the screen's thread.

@@ -52,11 +52,11 @@ QString freeTdsDriver()
 
 QString sqlServerConnectionString(const QString &driver, const QString &host, int port,
                                   const QString &database, const QString &user, const QString &password,
-                                  int statementTimeoutSeconds)
+                                  int statementTimeoutSeconds, bool throughFreeTdsEntry)
 {
     QStringList parts;
     parts << QStringLiteral("DRIVER={%1}").arg(driver)
-          << QStringLiteral("Server=") + odbcValue(host)
+          << (throughFreeTdsEntry ? QStringLiteral("Servername=") : QStringLiteral("Server=")) + odbcValue(host)
           << QStringLiteral("Port=%1").arg(port)
           << QStringLiteral("Database=") + odbcValue(database)
           << QStringLiteral("UID=") + odbcValue(user)

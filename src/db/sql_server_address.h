@@ -19,7 +19,10 @@ SqlServerAddress parseSqlServerAddress(const QString &serverField);
 QString freeTdsDriver();
 
 // The ODBC driver connection string for SQL Server through FreeTDS (TDS 7.4, UTF-8 on the client);
-// with a statement timeout in seconds when it is above 0.
+// with a statement timeout in seconds when it is above 0. throughFreeTdsEntry names the host as
+// FreeTDS's server entry (Servername), so that FreeTDS applies that section of freetds.conf
+// (encryption, certificate checks); else it names the host alone (Server), and FreeTDS reads no
+// configuration file at all. Port, protocol and charset given here hold either way.
 QString sqlServerConnectionString(const QString &driver, const QString &host, int port,
                                   const QString &database, const QString &user, const QString &password,
-                                  int statementTimeoutSeconds = 0);
+                                  int statementTimeoutSeconds = 0, bool throughFreeTdsEntry = false);

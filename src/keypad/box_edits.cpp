@@ -1,6 +1,6 @@
 #include "keypad/box_edits.h"
 
-#include "lookup/blank_trim.h"
+#include "text/blank_trim.h"
 
 QString appendKey(const QString &text, const QString &key)
 {
@@ -32,4 +32,28 @@ QString weightBoxKey(const QString &text, const QString &key)
     if (trimmed.isEmpty() && key == QLatin1String("."))
         return QStringLiteral("0.");
     return trimmed + key;
+}
+
+QString digitKeyEdit(KeyRules rules, const QString &text, const QString &key, bool backspace)
+{
+    switch (rules) {
+    case KeyRules::Password:
+        return backspace ? QString() : appendKey(text, key);
+    case KeyRules::RollNumber:
+        return backspace ? backspaceText(text) : appendKey(text, key);
+    case KeyRules::Count:
+        return backspace ? backspaceText(text) : countBoxKey(text, key);
+    case KeyRules::Weight:
+        return backspace ? backspaceText(text) : weightBoxKey(text, key);
+    }
+    return text;
+}
+
+std::optional<QString> letterKeyEdit(KeyRules rules, const QString &text, const QString &letter, bool erase)
+{
+    if (erase)
+        return QString();
+    if (rules == KeyRules::Password || rules == KeyRules::RollNumber)
+        return appendKey(text, letter);
+    return std::nullopt;
 }

@@ -2,11 +2,15 @@
 
 #include "app/frmfac.h"
 #include "app/text_box.h"
+#include "keypad/input_targets.h"
 
 #include <QPushButton>
 
 Keypad::Keypad(Frmfac &window) : w(window)
 {
+    // The exit code's box has no panel of its own that acts on it.
+    registerTarget(QLatin1String(input_target::kPassword), {KeyRules::Password, {}, {}});
+
     Controls &ui = w.ui;
     for (int i = 0; i < static_cast<int>(ui.BTN_NUM.size()); ++i)
         QObject::connect(ui.BTN_NUM[i], &QPushButton::clicked, [this, i] { BTN_NUM_Click(i); });
@@ -23,4 +27,22 @@ Keypad::Keypad(Frmfac &window) : w(window)
         QObject::connect(ui.txtPoor_SUB1[i], &TextBox::textEdited, [this, i] { txtPoor_SUB1_Change(i); });
         QObject::connect(ui.txtPoor_SUB2[i], &TextBox::textEdited, [this, i] { txtPoor_SUB2_Change(i); });
     }
+}
+
+void Keypad::registerTarget(const QString &target, InputTargetRules rules)
+{
+    targets_[target] = std::move(rules);
+}
+
+const InputTargetRules *Keypad::rulesOf(const QString &target) const
+{
+    const auto found = targets_.find(target);
+    return found == targets_.end() ? nullptr : &found->second;
+}
+
+void Keypad::recomputeTotalOf(const QString &target) const
+{
+    const InputTargetRules *rules = rulesOf(target);
+    if (rules && rules->recomputeTotal)
+        rules->recomputeTotal();
 }

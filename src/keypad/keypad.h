@@ -1,12 +1,32 @@
 #pragma once
 
+#include <QString>
+#include <functional>
+#include <map>
+
 class Frmfac;
 class TextBox;
+
+// How the keys edit the boxes of one input target (see box_edits.h).
+enum class KeyRules { Password, RollNumber, Count, Weight };
+
+// What a panel tells the keypad about the boxes of one InputTarget: how keys edit them, and what
+// follows an edit. The keypad knows boxes and actions, never the panels behind them.
+struct InputTargetRules {
+    KeyRules keys = KeyRules::RollNumber;
+    // After a digit key, with the box: a panel submits a roll number the box now holds whole.
+    std::function<void(TextBox &box)> afterDigit;
+    // After any key, and after an edit on a physical keyboard: the panel's total of its boxes.
+    std::function<void()> recomputeTotal;
+};
 
 // The touch keypad in Picture4 and the entry box it types into (InputTarget, InputIndex).
 class Keypad {
 public:
     explicit Keypad(Frmfac &window);
+
+    // A panel names the rules of its target (an InputTarget value) once, when it is made.
+    void registerTarget(const QString &target, InputTargetRules rules);
 
     // A key of the digit block: 0-9, "-" (10), "." (11), backspace (12).
     void BTN_NUM_Click(int index);
@@ -38,11 +58,11 @@ private:
     // it must not hold the focus (the next opening would run no focus handler).
     void refocus(TextBox *box) const;
 
-    // LBDPoor(13) := the sum of the piece-count boxes.
-    void recomputeCountTotal();
-    // LBDPoor(12) := the sum of the defect-weight boxes. A sum above the roll weight is refused
-    // with a message and the box just edited emptied first, so the total is what is left.
-    void recomputeWeightTotal();
+    // The rules of the target InputTarget names; null for a target nobody registered.
+    const InputTargetRules *rulesOf(const QString &target) const;
+    // The total of a target's panel, where it keeps one.
+    void recomputeTotalOf(const QString &target) const;
 
     Frmfac &w;
+    std::map<QString, InputTargetRules> targets_;
 };

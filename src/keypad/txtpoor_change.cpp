@@ -1,15 +1,16 @@
 #include "keypad/keypad.h"
 
 #include "app/frmfac.h"
+#include "keypad/input_targets.h"
 
 void Keypad::txtPoor_SUB1_Change(int /*index*/)
 {
-    recomputeCountTotal();
+    recomputeTotalOf(QLatin1String(input_target::kCounts));
 }
 
 void Keypad::txtPoor_SUB2_Change(int index)
 {
     // The box being edited is the one a refusal empties, whatever the keypad last typed into.
     w.vars.InputIndex = static_cast<qint16>(index);
-    recomputeWeightTotal();
+    recomputeTotalOf(QLatin1String(input_target::kWeights));
 }

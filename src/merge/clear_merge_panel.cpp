@@ -8,6 +8,7 @@
 
 void Merge::ClearMergePanel()
 {
+    forgetAccepted();
     w.ui.TXTMEG_BARCODE[kBaseSide]->setText(QString());
     w.ui.TXTMEG_BARCODE[kMergedSide]->setText(QString());
     // Only what is on view; the hidden codes are rewritten by the next lookup.

@@ -3,7 +3,7 @@
 #include "app/frmfac.h"
 #include "app/text_box.h"
 #include "db/db_query.h"
-#include "lookup/blank_trim.h"
+#include "text/blank_trim.h"
 #include "merge/merge_labels.h"
 #include "merge/merge_messages.h"
 #include "merge/merge_rules.h"
@@ -29,16 +29,24 @@ void Merge::CMD_DEL_Click()
     if (!CheckMergeCompatible())
         return;
 
-    // A pair that is not joined (cancelled meanwhile, or a right side that is not the merged
-    // roll) changes no row in the second statement: that is a failed cancel, not a success.
+    // Only the joined pair the lookups showed, with both its rolls still named by the boxes, in
+    // either box: an inspector who scans the merged roll sees its base come in on the right.
+    const QString left = statementRollNumber(base->text());
+    const QString right = statementRollNumber(merged->text());
+    const bool pairOnView = joinedPair_
+        && ((left == joinedPair_->base && right == joinedPair_->merged)
+            || (left == joinedPair_->merged && right == joinedPair_->base));
+    // A pair that is not joined any more (cancelled meanwhile) changes no row: that is a failed
+    // cancel, not a success.
     DbQuery *query = w.query();
-    const bool written = query
-        && writeRollPair(*query, cancelBaseRollStatement(statementRollNumber(base->text())),
-                         cancelMergedRollStatement(statementRollNumber(merged->text())));
+    const bool written = pairOnView && query
+        && writeRollPair(*query, cancelBaseRollStatement(joinedPair_->base, joinedPair_->merged),
+                         cancelMergedRollStatement(joinedPair_->merged, joinedPair_->base));
     if (!written) {
         showMergeCancelFailedMessage(w.messages());
         return;
     }
+    forgetAccepted();
     showMergeCancelledMessage(w.messages());
     ui.CmdMer_OK1->setEnabled(false);
     ui.CMD_DEL->setEnabled(false);

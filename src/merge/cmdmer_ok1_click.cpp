@@ -3,7 +3,7 @@
 #include "app/frmfac.h"
 #include "app/text_box.h"
 #include "db/db_query.h"
-#include "lookup/blank_trim.h"
+#include "text/blank_trim.h"
 #include "merge/merge_labels.h"
 #include "merge/merge_messages.h"
 #include "merge/merge_rules.h"
@@ -29,6 +29,14 @@ void Merge::CmdMer_OK1_Click()
     }
     if (!CheckMergeCompatible())
         return;
+    // Only the two rolls the lookups accepted, as the boxes still name them: a refused roll, a
+    // box edited since its lookup, or one roll on both sides is never written.
+    const QString baseRoll = statementRollNumber(base->text());
+    const QString mergedRoll = statementRollNumber(merged->text());
+    if (baseRoll != acceptedRoll_[kBaseSide] || mergedRoll != acceptedRoll_[kMergedSide] || baseRoll == mergedRoll) {
+        showMergeFailedMessage(w.messages());
+        return;
+    }
     // The weight goes into the base roll as it is shown; a roll without one is not merged.
     const QString netWeight = ui.LBLMRG[merge_label::kNetWeight]->text();
     if (!isStorableWeight(netWeight)) {
@@ -38,12 +46,15 @@ void Merge::CmdMer_OK1_Click()
 
     DbQuery *query = w.query();
     const bool written = query
-        && writeRollPair(*query, mergeBaseRollStatement(netWeight, merged->text(), statementRollNumber(base->text())),
-                         mergeMergedRollStatement(base->text(), statementRollNumber(merged->text())));
+        && writeRollPair(*query, mergeBaseRollStatement(netWeight, merged->text(), baseRoll),
+                         mergeMergedRollStatement(base->text(), mergedRoll));
     if (!written) {
         showMergeFailedMessage(w.messages());
         return;
     }
+    // The pair is joined now: the cancel may part it at once, and neither roll merges again.
+    forgetAccepted();
+    joinedPair_ = JoinedPair{baseRoll, mergedRoll};
     showMergeDoneMessage(w.messages());
     ui.CmdMer_OK1->setEnabled(false);
     ui.CMD_DEL->setEnabled(true);

@@ -2,7 +2,7 @@
 
 #include "app/frmfac.h"
 #include "app/text_box.h"
-#include "lookup/blank_trim.h"
+#include "text/blank_trim.h"
 #include "merge/merge_labels.h"
 #include "merge/merge_messages.h"
 
@@ -13,6 +13,7 @@ void Merge::CmdMer_OK_Click(int index)
     if (index == kMergedSide && rtrimBlanks(base->text()).isEmpty()) {
         showEnterBaseRollFirstMessage(w.messages());
         merged->setText(QString());
+        acceptedRoll_[kMergedSide].clear();
         base->setFocus();
         return;
     }

@@ -3,13 +3,14 @@
 #include "app/frmfac.h"
 #include "app/text_box.h"
 #include "db/production_tables.h"
-#include "lookup/blank_trim.h"
 #include "lookup/lookup_messages.h"
 #include "lookup/roll_card_fields.h"
 #include "merge/merge_labels.h"
 #include "merge/merge_messages.h"
 #include "merge/merge_roll_query.h"
 #include "merge/merge_rules.h"
+#include "text/blank_trim.h"
+#include "text/status_code.h"
 
 #include <QPushButton>
 
@@ -17,6 +18,9 @@ bool Merge::LookupMergeRoll(int side)
 {
     Controls &ui = w.ui;
     TextBox *box = ui.TXTMEG_BARCODE[side];
+    // Whatever this lookup finds, the side's earlier acceptance and any pair shown are over.
+    acceptedRoll_[side].clear();
+    joinedPair_.reset();
     box->writeText(box->text().toUpper());
     if (box->text().isEmpty()) {
         showEmptyRollNumberMessage(w.messages());
@@ -45,7 +49,7 @@ bool Merge::LookupMergeRoll(int side)
     // Shown before the checks: a refused roll stays on view.
     showMergeRoll(side, row);
 
-    if (row.CHULHA_STATUS == QLatin1String(production::kShipped)) {
+    if (statusIs(row.CHULHA_STATUS, production::kShipped)) {
         showRollShippedMessage(w.messages());
         box->setFocus();
         return false;
@@ -59,6 +63,7 @@ bool Merge::LookupMergeRoll(int side)
             ui.CmdMer_Cancel[kMergedSide]->setEnabled(true);
         }
         ui.TXTMEG_BARCODE[kMergedSide]->setEnabled(true);
+        acceptedRoll_[side] = statementRollNumber(box->text());
         return true;
     }
 
@@ -66,7 +71,14 @@ bool Merge::LookupMergeRoll(int side)
     // separated with both rolls on view.
     showRollMergedMessage(w.messages());
     box->setFocus();
+    const QString found = statementRollNumber(box->text());
     const bool partnerShown = !trimBlanks(row.NOTE).isEmpty() && LoadMergePartner(kMergedSide, row.NOTE);
+    if (partnerShown) {
+        // The roll marked "M" is the merged one; the roll it names is its base. Whether the two
+        // are still joined, the cancel's statements ask the database.
+        const QString partner = statementRollNumber(row.NOTE);
+        joinedPair_ = isMergedStatus(row.CHK_STATUS) ? JoinedPair{partner, found} : JoinedPair{found, partner};
+    }
     ui.TXTMEG_BARCODE[kMergedSide]->setEnabled(true);
     return partnerShown;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+#include <optional>
 
 class Frmfac;
 class QLabel;
@@ -56,6 +58,20 @@ private:
     void clearSide(int side);
     // SPMSG with one of its two pictures.
     void showPictureMessage(int shown);
+    // Forgets what the lookups accepted: the sides' rolls and the joined pair on view.
+    void forgetAccepted();
+
+    // A joined pair the lookups (or the merge) showed: which roll is the base and which the
+    // merged one, as the statements write them.
+    struct JoinedPair {
+        QString base;
+        QString merged;
+    };
+    // The two buttons write only what the lookups accepted and the boxes still name, never what
+    // a button left lit by an earlier lookup happens to find in the boxes.
+    // The roll each side's lookup accepted for a merge (statement form); empty: none.
+    QString acceptedRoll_[2];
+    std::optional<JoinedPair> joinedPair_;
 
     Frmfac &w;
     QObject guard_;

@@ -1,8 +1,9 @@
 #include "merge/merge_rules.h"
 
 #include "db/production_tables.h"
-#include "lookup/blank_trim.h"
-#include "lookup/number_format.h"
+#include "text/status_code.h"
+#include "text/blank_trim.h"
+#include "text/number_format.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -23,9 +24,14 @@ std::optional<double> wholeAddKg(const QString &addKg)
     return std::fmod(below, 2.0) == 0 ? below : below + 1;
 }
 
+bool isMergedStatus(const QString &chkStatus)
+{
+    return statusIs(chkStatus, production::kMerged);
+}
+
 bool isMergedRoll(const QString &chkStatus, const QString &addKg, const QString &note)
 {
-    if (chkStatus == QLatin1String(production::kMerged))
+    if (isMergedStatus(chkStatus))
         return true;
     const std::optional<double> added = wholeAddKg(addKg);
     return !added || *added != 0 || !note.isEmpty();

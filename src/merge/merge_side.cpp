@@ -26,3 +26,10 @@ void Merge::clearSide(int side)
     for (int i = merge_label::kFirstCode; i <= merge_label::kLastCode; ++i)
         valueLabel(side, i)->setText(QString());
 }
+
+void Merge::forgetAccepted()
+{
+    acceptedRoll_[kBaseSide].clear();
+    acceptedRoll_[kMergedSide].clear();
+    joinedPair_.reset();
+}

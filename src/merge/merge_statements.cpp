@@ -18,13 +18,25 @@ QString joined(const QStringList &lines)
     return lines.join(QStringLiteral("\r\n"));
 }
 
+// Never a shipped roll, whatever another program did since the lookup.
+const QString kNotShipped = QStringLiteral("AND ISNULL(CHULHA_STATUS, '') <> 'Y'");
+
 // Not merged, read as the lookup reads it: no "M", an ADD_KG that rounds to 0 (NULL counts 0),
-// no partner in NOTE.
+// no partner in NOTE. The range test rather than ABS(): an ADD_KG that is not a number is no
+// number between the bounds on either backend (SQL Server refuses to convert it, SQLite ranks
+// text above every number), where the embedded ABS('abc') would read it as 0.
 const QStringList kStillUnmerged = {
+    kNotShipped,
     QStringLiteral("AND ISNULL(CHK_STATUS, '') <> 'M'"),
-    QStringLiteral("AND ABS(ISNULL(ADD_KG, 0)) <= 0.5"),
+    QStringLiteral("AND ISNULL(ADD_KG, 0) BETWEEN -0.5 AND 0.5"),
     QStringLiteral("AND ISNULL(NOTE, '') = ''"),
 };
+
+// A column's roll number as the panel compares them: trimmed, upper case.
+QString namedRoll(const QString &column)
+{
+    return QStringLiteral("UPPER(LTRIM(RTRIM(ISNULL(%1, ''))))").arg(column);
+}
 
 } // namespace
 
@@ -50,17 +62,24 @@ QString mergeMergedRollStatement(const QString &baseBoxText, const QString &merg
                   + kStillUnmerged);
 }
 
-QString cancelBaseRollStatement(const QString &baseRoll)
+QString cancelBaseRollStatement(const QString &baseRoll, const QString &mergedRoll)
 {
     return joined({
         QStringLiteral("UPDATE MK_DAYMAKE SET"),
         QStringLiteral("ADD_KG = '0'"),
         QStringLiteral(", NOTE = NULL"),
         QStringLiteral("WHERE ROLL_NUM = ") + quoted(baseRoll) + QLatin1Char(' '),
+        kNotShipped,
+        QStringLiteral("AND ") + namedRoll(QStringLiteral("NOTE")) + QStringLiteral(" = ") + quoted(mergedRoll),
+        // The merged roll still names this one back; its own statement comes second.
+        QStringLiteral("AND EXISTS (SELECT 1 FROM MK_DAYMAKE M WHERE M.ROLL_NUM = ") + quoted(mergedRoll),
+        QStringLiteral("AND M.CHK_STATUS = 'M' AND ISNULL(M.CHULHA_STATUS, '') <> 'Y'"),
+        QStringLiteral("AND ") + namedRoll(QStringLiteral("M.NOTE")) + QStringLiteral(" = ") + quoted(baseRoll)
+            + QLatin1Char(')'),
     });
 }
 
-QString cancelMergedRollStatement(const QString &mergedRoll)
+QString cancelMergedRollStatement(const QString &mergedRoll, const QString &baseRoll)
 {
     return joined({
         QStringLiteral("UPDATE MK_DAYMAKE SET"),
@@ -68,6 +87,8 @@ QString cancelMergedRollStatement(const QString &mergedRoll)
         QStringLiteral(", NOTE = NULL"),
         QStringLiteral("WHERE ROLL_NUM = ") + quoted(mergedRoll) + QLatin1Char(' '),
         QStringLiteral("AND CHK_STATUS = 'M'"),
+        kNotShipped,
+        QStringLiteral("AND ") + namedRoll(QStringLiteral("NOTE")) + QStringLiteral(" = ") + quoted(baseRoll),
     });
 }
 
@@ -77,7 +98,7 @@ bool writeRollPair(DbQuery &query, const QString &baseStatement, const QString &
     if (!transaction.begun())
         return false;
     for (const QString *statement : {&baseStatement, &mergedStatement}) {
-        if (!query.ExecuteStatement(*statement) || query.RowsAffected() != 1)
+        if (!query.ExecuteCounted(*statement) || query.RowsAffected() != 1)
             return false;
     }
     return transaction.commit();

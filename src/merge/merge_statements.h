@@ -8,20 +8,23 @@ class DbQuery;
 // the WHERE values (statementRollNumber); notes are the box texts exactly as the boxes hold them.
 // Every text is quoted safely.
 //
-// The merge writes a roll only while it is still unmerged, as the lookup found it: another
-// station may have merged either roll since. Such a statement then changes no row.
+// The merge writes a roll only while it is still unmerged and not shipped, as the lookup found it:
+// another station or program may have merged or shipped either roll since. The cancel writes
+// only a pair the database holds joined: the merged roll "M" naming the base roll, and the base
+// roll naming it back. Otherwise a statement changes no row.
 
 // The base roll receives the merged roll's net weight (a plain decimal) and the merged roll's box text.
 QString mergeBaseRollStatement(const QString &netWeight, const QString &mergedBoxText, const QString &baseRoll);
 // The merged roll is marked "M" and receives the base roll's box text.
 QString mergeMergedRollStatement(const QString &baseBoxText, const QString &mergedRoll);
-// The base roll loses its added weight and its partner.
-QString cancelBaseRollStatement(const QString &baseRoll);
-// The merged roll is inspected again ("Y") and loses its partner, only while it is marked "M".
-QString cancelMergedRollStatement(const QString &mergedRoll);
+// The base roll loses its added weight and its partner, while the pair is joined.
+QString cancelBaseRollStatement(const QString &baseRoll, const QString &mergedRoll);
+// The merged roll is inspected again ("Y") and loses its partner, only while it is marked "M"
+// and names the base roll.
+QString cancelMergedRollStatement(const QString &mergedRoll, const QString &baseRoll);
 
 // Runs the base roll's statement and the merged roll's in one transaction. Each must change
-// exactly one row: none means the roll is not (or no longer) as the panel shows it, more than one
+// exactly one row itself, as the server counts that statement alone (ExecuteCounted): none means the roll is not (or no longer) as the panel shows it, more than one
 // a roll number held twice. Otherwise, or when a statement fails, everything is rolled back and
 // the answer is false, as it is when the transaction cannot be begun or committed.
 bool writeRollPair(DbQuery &query, const QString &baseStatement, const QString &mergedStatement);

@@ -3,14 +3,13 @@
 #include "app/frmfac.h"
 #include "app/panel3d.h"
 #include "app/text_box.h"
-#include "merge/merge.h"
 
 void Registration::CMDPoor_EXIT_Click()
 {
     ClearRollSummary();
     ClearCountPanel();
     ClearWeightPanel();
-    w.merge().ClearMergePanel();
+    w.ClearMergePanel();
     w.ui.SPPoor->hide();
     w.showPanel(w.ui.SPBarcode);
     // The next scan or keypad entry starts a new roll number.

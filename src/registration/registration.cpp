@@ -1,6 +1,8 @@
 #include "registration/registration.h"
 
 #include "app/frmfac.h"
+#include "keypad/input_targets.h"
+#include "keypad/keypad.h"
 #include "app/panel3d.h"
 #include "app/text_box.h"
 
@@ -23,6 +25,12 @@ Registration::Registration(Frmfac &window) : w(window)
     QObject::connect(ui.CMDPoor_SUB2, &QPushButton::clicked, &guard_, [this] { CMDPoor_SUB2_Click(); });
     QObject::connect(ui.SPPoor_SUB1_SAVE, &QPushButton::clicked, &guard_, [this] { SPPoor_SUB1_SAVE_Click(); });
     QObject::connect(ui.SPPoor_SUB2_SAVE, &QPushButton::clicked, &guard_, [this] { SPPoor_SUB2_SAVE_Click(); });
+
+    // The keypad types into both panels' boxes and keeps their totals through these.
+    w.keypad().registerTarget(QLatin1String(input_target::kCounts),
+                              {KeyRules::Count, {}, [this] { recomputeCountTotal(); }});
+    w.keypad().registerTarget(QLatin1String(input_target::kWeights),
+                              {KeyRules::Weight, {}, [this] { recomputeWeightTotal(); }});
 
     // Totals are numbers the station writes; the boxes stand right-aligned in a large bold font.
     for (QLabel *total : {ui.LBDPoor[12], ui.LBDPoor[13]})

@@ -6,6 +6,8 @@
 
 #include <QObject>
 #include <array>
+#include <functional>
+#include <optional>
 
 class Frmfac;
 
@@ -45,6 +47,12 @@ public:
     void SPPoor_SUB2_SAVE_Click();
 
 private:
+    // LBDPoor(13) := the sum of the piece-count boxes, after every key and edit.
+    void recomputeCountTotal();
+    // LBDPoor(12) := the sum of the defect-weight boxes. A sum above the roll weight is refused
+    // with a message and the box just edited emptied first, so the total is what is left.
+    void recomputeWeightTotal();
+
     // The card's roll and today's work date; the save trims the roll number at both ends, the
     // opening only at its end.
     RegistrationKey cardKey(bool forSave) const;
@@ -56,16 +64,19 @@ private:
     // shown) when it does not open or when today's row belongs to another inspector. *exists says
     // whether there is a row.
     bool loadRegistration(const QString &sql, bool *exists);
+    // The registration statement, made from the others as the save's transaction reads them
+    // (all 0 unless readOthers); nothing when it cannot be made from them.
+    using StatementFor = std::function<std::optional<QString>(const WeightOthers &others)>;
     // The registration statement and the status statement in one transaction; false, with
-    // nothing written, when either fails, or when an insert finds the roll registered for the
-    // day by another station since the panel opened.
-    bool writeRegistration(const QString &statement, const QString &status, bool statusAsQuery,
-                           const RegistrationKey &key);
+    // nothing written, when either fails, when an insert finds the roll registered for the day
+    // by another station since the panel opened, or when the statement cannot be made.
+    bool writeRegistration(const StatementFor &statement, const QString &status, bool statusAsQuery,
+                           const RegistrationKey &key, bool readOthers);
     void returnToInspectorPanel();
 
     Frmfac &w;
     QObject guard_;
-    // Per kind, the stored weight of the columns of its sum that the station does not write, as
-    // read by the last opening of the weight panel; the save keeps the sum what was confirmed.
-    std::array<double, kDefectKindCount> weightOthers_{};
+    // As read by the last opening of the weight panel, for the checks before the confirmation;
+    // the save itself reads them again under its lock.
+    WeightOthers weightOthers_{};
 };

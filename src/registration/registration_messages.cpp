@@ -142,3 +142,11 @@ bool confirmWeights(MessageBoxes &messages, const CardSummary &card, const QStri
                cardLines(card) << QStringLiteral("불    량 : %1 Kg").arg(total)
                                << QStringLiteral("으로 불량등록하시겠습니까?"));
 }
+
+void showOverWeightMessage(MessageBoxes &messages)
+{
+    messages.ok(QStringLiteral("Server Error"),
+                twoLanguageText(QStringLiteral("불량 중량이 전체 중량보다 큽니다. 등록된 불량 중량을 삭제 합니다"),
+                                QStringLiteral("Trong luong hang loi lon hon trong luong cuon vai.")),
+                MessageBoxes::Icon::Error);
+}

@@ -21,6 +21,8 @@ void showCountRefused(MessageBoxes &messages, const DefectKind &kind, const QStr
 void showCountTotalRefused(MessageBoxes &messages, qint64 total);
 void showWeightRefused(MessageBoxes &messages, const DefectKind &kind, const QString &text);
 void showWeightBelowOthers(MessageBoxes &messages, const DefectKind &kind, const QString &others);
+// A defect-weight total above the roll weight: titled "Server Error", error icon, OK button.
+void showOverWeightMessage(MessageBoxes &messages);
 
 // The confirmations; true only for Yes. The card lines are those of the roll on the card.
 struct CardSummary {

@@ -108,10 +108,15 @@ QString RegistrationCheckQuery(const RegistrationKey &key)
     return join(QStringList{QStringLiteral("SELECT CHECKER"), QStringLiteral("FROM MK_CHECK")} + conditionLines(key));
 }
 
-QString RegistrationRowLockQuery(const RegistrationKey &key, bool withLot)
+QString RegistrationRowLockQuery(const RegistrationKey &key, bool withLot, bool withWeightOthers)
 {
-    return join(QStringList{QStringLiteral("SELECT CHECKER"), QStringLiteral("FROM MK_CHECK WITH (UPDLOCK, HOLDLOCK)")}
-                + (withLot ? updateConditionLines(key) : conditionLines(key)));
+    QStringList lines = {QStringLiteral("SELECT CHECKER")};
+    for (int k = 0; withWeightOthers && k < kDefectKindCount; ++k) {
+        if (weightIsSum(kDefectKinds[k]))
+            lines << QStringLiteral("       , ") + sumExpression(kDefectKinds[k], true);
+    }
+    lines << QStringLiteral("FROM MK_CHECK WITH (UPDLOCK, HOLDLOCK)");
+    return join(lines + (withLot ? updateConditionLines(key) : conditionLines(key)));
 }
 
 QString CountLoadQuery(const RegistrationKey &key)
@@ -162,9 +167,12 @@ QString CountUpdateStatement(const RegistrationKey &key, const KindValues &count
     return join(lines);
 }
 
+// WeightLoadQuery: the 13 kinds and CHECKER, then the others.
+constexpr int kFirstLoadedOthersColumn = 14;
+
 int weightOthersColumn(int kind)
 {
-    int column = 14;
+    int column = kFirstLoadedOthersColumn;
     for (int k = 0; k < kDefectKindCount; ++k) {
         if (!weightIsSum(kDefectKinds[k]))
             continue;
@@ -173,6 +181,13 @@ int weightOthersColumn(int kind)
         ++column;
     }
     return -1;
+}
+
+int lockedOthersColumn(int kind)
+{
+    // Both queries list the others in kind order; the lock query has CHECKER alone before them.
+    const int column = weightOthersColumn(kind);
+    return column < 0 ? -1 : column - kFirstLoadedOthersColumn + 1;
 }
 
 QString WeightLoadQuery(const RegistrationKey &key)

@@ -28,7 +28,9 @@ QString RegistrationCheckQuery(const RegistrationKey &key);
 // an update writes to), one column, CHECKER. On SQL Server the rows read, or the gap where an
 // insert would go, stay locked until the transaction ends, so no other station or program inserts,
 // deletes or changes them between this check and the commit.
-QString RegistrationRowLockQuery(const RegistrationKey &key, bool withLot);
+// A weight save also reads there, under the same lock, the other columns' sums of the kinds shown
+// as sums (see lockedOthersColumn), so that what it writes keeps the sums the inspector confirmed.
+QString RegistrationRowLockQuery(const RegistrationKey &key, bool withLot, bool withWeightOthers = false);
 
 // The stored counts, kind 0 to 12, then CHECKER (column 13).
 QString CountLoadQuery(const RegistrationKey &key);
@@ -43,6 +45,10 @@ QString WeightInsertStatement(const RegistrationKey &key, const KindValues &weig
 QString WeightUpdateStatement(const RegistrationKey &key, const KindValues &weights);
 // The column of WeightLoadQuery holding the other columns' sum of kind k; -1 for a kind of one column.
 int weightOthersColumn(int kind);
+// The same for RegistrationRowLockQuery with the weight others.
+int lockedOthersColumn(int kind);
+// Per kind, the stored weight of the columns of its sum that the station does not write.
+using WeightOthers = std::array<double, kDefectKindCount>;
 
 // Marks the roll inspected; the count save sends it with the SET NOCOUNT ON prefix, the weight
 // save without.

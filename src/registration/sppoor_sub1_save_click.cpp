@@ -37,7 +37,8 @@ void Registration::SPPoor_SUB1_SAVE_Click()
     const RegistrationKey key = cardKey(true);
     const QString statement = w.vars.RegistrationMode == QLatin1String("I") ? CountInsertStatement(key, counts)
                                                                               : CountUpdateStatement(key, counts);
-    if (!writeRegistration(statement, CountStatusStatement(key.rollNumber), false, key)) {
+    const auto countStatement = [&statement](const WeightOthers &) { return std::optional<QString>(statement); };
+    if (!writeRegistration(countStatement, CountStatusStatement(key.rollNumber), false, key, false)) {
         showSaveFailed(w.messages());
         return;
     }

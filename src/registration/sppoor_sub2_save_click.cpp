@@ -3,7 +3,7 @@
 #include "app/frmfac.h"
 #include "app/panel3d.h"
 #include "app/text_box.h"
-#include "lookup/number_format.h"
+#include "text/number_format.h"
 #include "registration/registration_values.h"
 
 #include <QLabel>
@@ -11,22 +11,21 @@
 void Registration::SPPoor_SUB2_SAVE_Click()
 {
     // Every box is checked before anything is asked: only a number may reach the statement.
-    KindValues weights;
+    KindValues entered;
     double total = 0;
     for (int k = 0; k < kDefectKindCount; ++k) {
         const QString text = w.ui.txtPoor_SUB2[k]->text();
-        const std::optional<QString> entered = weightFromBox(text);
-        if (!entered) {
+        const std::optional<QString> weight = weightFromBox(text);
+        if (!weight) {
             showWeightRefused(w.messages(), kDefectKinds[k], text);
             return;
         }
-        const std::optional<QString> own = ownPartOfWeight(*entered, weightOthers_[k]);
-        if (!own) {
+        if (!ownPartOfWeight(*weight, weightOthers_[k])) {
             showWeightBelowOthers(w.messages(), kDefectKinds[k], plainNumber(weightOthers_[k]));
             return;
         }
-        weights[k] = *own;
-        total += numberFromText(*entered).value_or(0);
+        entered[k] = *weight;
+        total += numberFromText(*weight).value_or(0);
     }
     // The confirmation states what is saved, whatever was typed around the keypad.
     w.ui.LBDPoor[12]->setText(plainNumber(total));
@@ -37,9 +36,20 @@ void Registration::SPPoor_SUB2_SAVE_Click()
         return;
     }
     const RegistrationKey key = cardKey(true);
-    const QString statement = w.vars.RegistrationMode == QLatin1String("I") ? WeightInsertStatement(key, weights)
-                                                                              : WeightUpdateStatement(key, weights);
-    if (!writeRegistration(statement, WeightStatusStatement(key.rollNumber), true, key)) {
+    const bool inserting = w.vars.RegistrationMode == QLatin1String("I");
+    // The own parts from the others as they stand when the save writes: another program may have
+    // changed them since the opening, and the sums must stay what the inspector confirmed.
+    const auto weightStatement = [&](const WeightOthers &others) -> std::optional<QString> {
+        KindValues weights;
+        for (int k = 0; k < kDefectKindCount; ++k) {
+            const std::optional<QString> own = ownPartOfWeight(entered[k], others[k]);
+            if (!own)
+                return std::nullopt;
+            weights[k] = *own;
+        }
+        return inserting ? WeightInsertStatement(key, weights) : WeightUpdateStatement(key, weights);
+    };
+    if (!writeRegistration(weightStatement, WeightStatusStatement(key.rollNumber), true, key, true)) {
         showSaveFailed(w.messages());
         return;
     }

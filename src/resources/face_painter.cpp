@@ -1,6 +1,7 @@
 #include "resources/faces.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -174,7 +175,11 @@ QPixmap drawFace(const Face &face)
 {
     if (!face.size.isValid() || face.size.isEmpty())
         return QPixmap();
-    QPixmap pixmap(face.size);
+    // Drawn at the screen's own resolution: on a scaled screen the picture stays crisp instead of
+    // being stretched from the design's pixels.
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : qreal(1);
+    QPixmap pixmap(face.size * ratio);
+    pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);

@@ -30,6 +30,7 @@ struct Face {
 // The face drawn on the control with this objectName; an empty face for a control without one.
 Face faceFor(const QString &controlName);
 
+// At the application's device pixel ratio: face.size in the window's pixels, sharp on the screen.
 QPixmap drawFace(const Face &face);
 
 // Fonts with Korean and Vietnamese glyphs, in order of preference.

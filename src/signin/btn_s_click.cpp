@@ -7,7 +7,7 @@
 #include "clock/shift_clock.h"
 #include "merge/merge.h"
 #include "registration/registration.h"
-#include "signin/error_trap.h"
+#include "app/error_trap.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 
 #include "app/frmfac.h"
 #include "db/db_query.h"
-#include "signin/error_trap.h"
+#include "app/error_trap.h"
 #include "signin/signin_statements.h"
 
 void SignIn::LoadMachineList(const QString &roomNumber)

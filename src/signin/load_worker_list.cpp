@@ -4,7 +4,7 @@
 #include "app/message_boxes.h"
 #include "app/worker_grid.h"
 #include "db/db_query.h"
-#include "signin/error_trap.h"
+#include "app/error_trap.h"
 #include "signin/inspector_label.h"
 #include "signin/signin_messages.h"
 #include "signin/signin_statements.h"

@@ -6,7 +6,7 @@
 #include "app/worker_grid.h"
 #include "db/db_connection.h"
 #include "db/db_connector.h"
-#include "db/demo_database.h"
+#include "demo/demo_database.h"
 
 #include <QCoreApplication>
 #include <QDir>

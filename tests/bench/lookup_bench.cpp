@@ -5,7 +5,7 @@
 // For comparison it also times the form that groups the whole of MK_CHECK before the join.
 #include "db/db_connector.h"
 #include "db/db_query.h"
-#include "db/demo_database.h"
+#include "demo/demo_database.h"
 #include "db/sql_text.h"
 #include "lookup/roll_lookup_query.h"
 

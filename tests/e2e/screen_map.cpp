@@ -3,7 +3,7 @@
 #include "app/dialog_message_boxes.h"
 #include "app/frmfac.h"
 #include "app/worker_grid.h"
-#include "db/demo_database.h"
+#include "demo/demo_database.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

@@ -1,4 +1,7 @@
-#include "db/demo_database.h"
+#include "app/frmfac.h"
+#include "app/screen_fit.h"
+#include "app/screen_host.h"
+#include "demo/demo_database.h"
 #include "e2e/screen_map.h"
 #include "e2e/x_session.h"
 
@@ -18,14 +21,20 @@
 // The inspector's day on the real station program: build/bin/roll-station on a display of its
 // own (Xvfb) and a fresh demo database, worked with pointer clicks and key presses sent to the
 // X server, as a person at the inspection table works it. The database is read after every
-// write; each screen is photographed into STATION_SCREENSHOT_DIR (build/e2e-screens by default).
+// write; each screen is photographed into STATION_SCREENSHOT_DIR (build/e2e-screens by default),
+// named with the screen's size where that is not the design's (home-1920x1080.png).
+// On a screen of any size the station fills it: every touch goes where the control is drawn.
+// The functions run in order and share the one station; fitsTheScreen and endsByItsExitCode
+// alone make the quick check of a screen size.
 class StationEndToEndTest : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void fitsTheScreen();
     void oneRollsRoad();
+    void endsByItsExitCode();
 
 private:
     // Steps; each returns "" or why it failed.
@@ -38,8 +47,12 @@ private:
     // Waits until the database answers `expected` (first row, columns joined by '|').
     QString expectRow(const QString &select, const QString &expected);
     QString firstRow(const QString &select);
+    // Where a point of the station's window (as the map knows it) is drawn on the screen.
+    QPoint onScreen(QPoint inWindow) const { return fit_.toScreen(inWindow); }
 
     QTemporaryDir dir_;
+    QSize screen_;
+    ScreenFit fit_;
     QString screens_;
     ScreenMap map_;
     XSession x_;
@@ -105,7 +118,11 @@ void StationEndToEndTest::initTestCase()
     QVERIFY2(station_.waitForStarted(), qPrintable(station_.errorString()));
     const std::optional<QRect> window = x_.waitForWindow(QStringLiteral("Form1"), kWindowTimeoutMillis);
     QVERIFY2(window, "the station's window did not appear");
-    QCOMPARE(*window, QRect(0, 0, 1024, 768));
+    screen_ = x_.screenSize();
+    QVERIFY(!screen_.isEmpty());
+    fit_ = fitDesign(screen_, QSize(Frmfac::kWidth, Frmfac::kHeight));
+    // The station's window is the whole screen, whatever its size: nothing of the desktop shows.
+    QCOMPARE(*window, QRect(QPoint(0, 0), screen_));
 }
 
 void StationEndToEndTest::cleanupTestCase()
@@ -123,7 +140,7 @@ QString StationEndToEndTest::touch(const QString &control)
     const QRect rect = map_.rectOf(control);
     if (rect.isEmpty())
         return QStringLiteral("no control %1 on the map").arg(control);
-    return x_.click(rect.center());
+    return x_.click(onScreen(rect.center()));
 }
 
 QString StationEndToEndTest::touchCell(int col, int row)
@@ -131,7 +148,7 @@ QString StationEndToEndTest::touchCell(int col, int row)
     const QPoint spot = map_.cellSpot(QStringLiteral("SS2"), col, row);
     if (spot.x() < 0)
         return QStringLiteral("no cell %1,%2 on the map").arg(col).arg(row);
-    return x_.click(spot);
+    return x_.click(onScreen(spot));
 }
 
 QString StationEndToEndTest::keypad(const QString &digits)
@@ -166,7 +183,8 @@ QString StationEndToEndTest::answer(const QString &title, const QString &button,
     const ScreenMap::DialogButtons buttons = ScreenMap::dialogButtons(
         button == QLatin1String("OK") ? MessageBoxes::Buttons::Ok : MessageBoxes::Buttons::YesNo);
     const QPoint offset = button == QLatin1String("Yes") ? buttons.yes : button == QLatin1String("No") ? buttons.no : buttons.ok;
-    QString why = x_.click(box->bottomRight() + QPoint(1, 1) + offset);
+    // A message box is a window of its own: Qt's scale reaches it, the host's view does not.
+    QString why = x_.click(box->bottomRight() + QPoint(1, 1) + offset * fit_.qtFactor());
     if (why.isEmpty() && !x_.waitForNoWindow(title, kWindowTimeoutMillis))
         why = QStringLiteral("the message box \"%1\" stayed after its %2 button was touched").arg(title, button);
     return why;
@@ -174,7 +192,10 @@ QString StationEndToEndTest::answer(const QString &title, const QString &button,
 
 QString StationEndToEndTest::photo(const QString &name)
 {
-    return x_.screenshot(screens_ + u'/' + name + QStringLiteral(".png"));
+    const QString size = screen_ == QSize(Frmfac::kWidth, Frmfac::kHeight)
+                             ? QString()
+                             : QStringLiteral("-%1x%2").arg(screen_.width()).arg(screen_.height());
+    return x_.screenshot(screens_ + u'/' + name + size + QStringLiteral(".png"));
 }
 
 QString StationEndToEndTest::firstRow(const QString &select)
@@ -202,6 +223,48 @@ QString StationEndToEndTest::expectRow(const QString &select, const QString &exp
         QThread::msleep(100);
     } while (waited.elapsed() < kWriteTimeoutMillis);
     return QStringLiteral("%1\n  gives \"%2\", expected \"%3\"").arg(select, row, expected);
+}
+
+void StationEndToEndTest::fitsTheScreen()
+{
+    // The header fills at the first tick of the clock.
+    QThread::msleep(1500);
+    const QString file = dir_.filePath(QStringLiteral("fit.png"));
+    STEP(x_.screenshot(file));
+    const QImage shot(file);
+    QCOMPARE(shot.size(), screen_);
+    // The design is what is not the margins' dark, across the middle of the screen both ways.
+    const auto drawnSpan = [&shot](QPoint from, QPoint step, int count) {
+        int first = -1, last = -1;
+        for (int i = 0; i < count; ++i) {
+            if (shot.pixelColor(from + step * i) != ScreenHost::ground()) {
+                if (first < 0)
+                    first = i;
+                last = i;
+            }
+        }
+        return std::pair{first, last};
+    };
+    const auto [left, right] = drawnSpan(QPoint(0, screen_.height() / 2), QPoint(1, 0), screen_.width());
+    const auto [top, bottom] = drawnSpan(QPoint(screen_.width() / 2, 0), QPoint(0, 1), screen_.height());
+    const QRect drawn(QPoint(left, top), QPoint(right, bottom));
+    const auto text = [](const QRect &r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    const QString seen = QStringLiteral("drawn %1, fit %2").arg(text(drawn), text(fit_.design));
+    // The margins are the station's dark up to the screen's corners, not the desktop's black.
+    for (const QPoint corner : {QPoint(0, 0), QPoint(screen_.width() - 1, screen_.height() - 1)}) {
+        if (!fit_.design.adjusted(-2, -2, 2, 2).contains(corner))
+            QCOMPARE(shot.pixelColor(corner), ScreenHost::ground());
+    }
+    // Two pixels for the rounding of fractional factors at the edges.
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 2; };
+    QVERIFY2(near(drawn.left(), fit_.design.left()) && near(drawn.right(), fit_.design.right())
+                 && near(drawn.top(), fit_.design.top()) && near(drawn.bottom(), fit_.design.bottom()),
+             qPrintable(seen));
+    // The design's proportions, and the screen filled on its limiting side.
+    QVERIFY2(std::abs(drawn.width() * 3 - drawn.height() * 4) <= 8, qPrintable(seen));
+    QVERIFY2(drawn.width() >= screen_.width() - 2 || drawn.height() >= screen_.height() - 2, qPrintable(seen));
 }
 
 void StationEndToEndTest::oneRollsRoad()
@@ -286,9 +349,13 @@ void StationEndToEndTest::oneRollsRoad()
     STEP(expectRow(QStringLiteral("SELECT NOTE, CHK_STATUS FROM MK_DAYMAKE WHERE ROLL_NUM = '%1'").arg(merged),
                    QStringLiteral("<null>|Y")));
     STEP(touch(QStringLiteral("CmdMer_Cancel1")));
+}
 
-    // The exit code on the hidden panel behind the header ends the program with status 0.
-    STEP(x_.doubleClick(map_.spotOf(QStringLiteral("LBL"))));
+void StationEndToEndTest::endsByItsExitCode()
+{
+    // The exit code on the hidden panel behind the header ends the program with status 0: six
+    // touches from the header to the keypad's corner, each where its control is drawn.
+    STEP(x_.doubleClick(onScreen(map_.spotOf(QStringLiteral("LBL")))));
     STEP(keypad(QStringLiteral("7316")));
     QThread::msleep(kPaintMillis);
     STEP(photo(QStringLiteral("exit-code")));

@@ -103,3 +103,12 @@ QString XSession::screenshot(const QString &file)
 {
     return runTool(QStringLiteral("import"), {"-window", "root", file}, nullptr);
 }
+
+QSize XSession::screenSize()
+{
+    QString out;
+    if (!xdotool({"getdisplaygeometry"}, &out).isEmpty())
+        return QSize();
+    const QStringList sides = out.split(u' ', Qt::SkipEmptyParts);
+    return sides.size() == 2 ? QSize(sides[0].toInt(), sides[1].trimmed().toInt()) : QSize();
+}

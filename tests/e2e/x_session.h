@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +27,8 @@ public:
     bool waitForNoWindow(const QString &title, int timeoutMillis);
 
     QString screenshot(const QString &file);
+    // The size of the display's screen in pixels; an empty size when it cannot be asked.
+    QSize screenSize();
 
 private:
     QString xdotool(const QStringList &args, QString *out = nullptr);

@@ -22,7 +22,7 @@ deb="$(ls "$scratch"/package/*.deb)"
 # Linked libraries through dpkg-shlibdeps, and what is loaded only at run time.
 depends="$(dpkg-deb -f "$deb" Depends)"
 for needed in libqt6widgets6 libqt6sql6 libqt6sql6-odbc libqt6sql6-sqlite libodbcinst2 unixodbc odbcinst \
-    tdsodbc fonts-noto-cjk; do
+    tdsodbc fonts-noto-cjk x11-xserver-utils; do
     grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 
@@ -106,7 +106,8 @@ waitForStation() {  # a station of the keeper other than $1
         sleep 0.1
     done
 }
-QT_QPA_PLATFORM=offscreen ODBCSYSINI="$scratch/odbc" FREETDSCONF="$scratch/odbc/freetds.conf" \
+# Without a display, so that the keeper leaves the screen settings of whoever runs the test alone.
+env -u DISPLAY QT_QPA_PLATFORM=offscreen ODBCSYSINI="$scratch/odbc" FREETDSCONF="$scratch/odbc/freetds.conf" \
     XDG_RUNTIME_DIR="$scratch" ROLL_STATION_RESTART_PAUSE=0.2 \
     "$bin/roll-station-kiosk" >"$scratch/keeper.log" 2>&1 &
 keeper=$!

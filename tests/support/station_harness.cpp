@@ -277,7 +277,7 @@ StationHarness::StartResult StationHarness::start(QString *error)
         timer->installEventFilter(timerFreeze_.get());
     }
 
-    station_->show();
+    station_->show(placement_, viewFactor_);
     if (!QTest::qWaitForWindowActive(&window))
         QApplication::setActiveWindow(&window);
     settle();

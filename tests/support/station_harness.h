@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/station.h"
 #include "app/station_environment.h"
 #include "support/message_recorder.h"
 #include "support/program_end_recorder.h"
@@ -16,7 +17,6 @@
 
 class Frmfac;
 class ShiftClock;
-class Station;
 class TdsEndpointProcess;
 class QWidget;
 
@@ -66,6 +66,13 @@ public:
     // The server clock (GETDATE()) from now on; it stands still. Given before start(), it takes
     // effect as soon as the station's connection exists.
     void setServerClock(const QDateTime &when);
+
+    // Before start(): how start() shows the window (by default Centred, as at its design size).
+    void setPlacement(Station::Placement placement, qreal viewFactor = 1)
+    {
+        placement_ = placement;
+        viewFactor_ = viewFactor;
+    }
 
     // Writes the configuration, runs the start-up, shows and activates the window and holds
     // Timer1 still. EndedAtStartUp: the start-up ended the program (its message is recorded).
@@ -131,6 +138,8 @@ private:
     StationEnvironment environment_;
     QStringList sent_;
     std::function<void(const QString &)> sink_;
+    Station::Placement placement_ = Station::Placement::Centred;
+    qreal viewFactor_ = 1;
     bool startCalled_ = false;
     bool endedAtStartUp_ = false;
     std::unique_ptr<QObject> timerFreeze_;

@@ -37,6 +37,9 @@ bool TdsEndpointProcess::start(const QString &databaseFile, QString *error, cons
     // To see what the client sends: TDS_ENDPOINT_LOG=1 before a test or a scenario run.
     if (qEnvironmentVariableIsSet("TDS_ENDPOINT_LOG"))
         args << QStringLiteral("--log");
+    // How it encrypts, as "--encryption off" (tests/tds-endpoint/tds_tls.h): TDS_ENDPOINT_TLS,
+    // which `station-scenario --encryption` and CTest set.
+    args << qEnvironmentVariable("TDS_ENDPOINT_TLS").split(QLatin1Char(' '), Qt::SkipEmptyParts);
     process_.start(programPath(), args);
     if (!process_.waitForStarted(kAnswerMillis)) {
         *error = QStringLiteral("cannot start %1: %2").arg(programPath(), process_.errorString());

@@ -1,8 +1,9 @@
 // A TDS 7.4 endpoint for tests: SQL Server as FreeTDS sees it, with its data in an SQLite file of
 // the embedded schema.
 //
-//   tds-endpoint --database FILE [--port N] [--collation korean|latin1] [--log]
+//   tds-endpoint --database FILE [--port N] [--collation korean|latin1] [--log] [TLS options]
 //
+// The TLS options (tds_tls.h) say whether and how it encrypts as SQL Server does.
 // Prints "listening PORT" once it listens (port 0 or none: a free port), then reads control
 // commands from its standard input, one a line, and answers each with a line "ok" or
 // "error: ...". It ends when its input ends. The commands are listed in tds_endpoint.h.
@@ -25,7 +26,8 @@ void say(const QString &line)
 
 int usage()
 {
-    std::fputs("usage: tds-endpoint --database FILE [--port N] [--collation korean|latin1] [--log]\n", stderr);
+    std::fprintf(stderr, "usage: tds-endpoint --database FILE [--port N] [--collation korean|latin1] [--log]\n"
+                         "       %s\n", tds::kTlsOptionsUsage);
     return 2;
 }
 
@@ -37,6 +39,7 @@ int main(int argc, char *argv[])
     QString database;
     quint16 port = 0;
     QString collationName = QStringLiteral("korean");
+    tds::TlsSettings tls;
     QStringList args = app.arguments().mid(1);
     const bool logging = args.removeAll(QStringLiteral("--log")) > 0;
     for (int i = 0; i + 1 < args.size(); i += 2) {
@@ -46,7 +49,7 @@ int main(int argc, char *argv[])
             port = static_cast<quint16>(args[i + 1].toUInt());
         else if (args[i] == QLatin1String("--collation"))
             collationName = args[i + 1];
-        else
+        else if (!tds::setTlsOption(tls, args[i], args[i + 1]))
             return usage();
     }
     const Collation collation = collationNamed(collationName);
@@ -55,6 +58,11 @@ int main(int argc, char *argv[])
 
     TdsEndpoint endpoint(database, collation);
     endpoint.setLogging(logging);
+    QString tlsError;
+    if (!endpoint.setTls(tls, &tlsError)) {
+        std::fprintf(stderr, "tds-endpoint: %s\n", qPrintable(tlsError));
+        return 1;
+    }
     if (!endpoint.listen(port)) {
         std::fprintf(stderr, "tds-endpoint: cannot listen on 127.0.0.1:%u\n", port);
         return 1;

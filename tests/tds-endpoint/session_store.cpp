@@ -1,10 +1,12 @@
 #include "session_store.h"
 
+#include "catalog_views.h"
 #include "collated_sql.h"
 #include "column_rules.h"
 #include "db/sqlite_dialect.h"
 #include "db/sqlite_file.h"
 #include "server_errors.h"
+#include "session_values.h"
 #include "statement_scope.h"
 #include "tds_result.h"
 #include "tds_tokens.h"
@@ -28,6 +30,9 @@
 #include <utility>
 
 namespace {
+
+// @@OPTIONS' bit for SET NOCOUNT ON.
+constexpr qint64 kNoCountOption = 512;
 
 bool isSessionOption(const QString &sql)
 {
@@ -90,6 +95,12 @@ bool SessionStore::open()
     std::lock_guard lock(handleMutex_);
     handle_ = *static_cast<sqlite3 *const *>(handle.data());
     return registerMillCollation(handle_) && installColumnRules(db, handle_, collation_);
+}
+
+void SessionStore::loggedIn(const QString &database, bool noCount)
+{
+    databaseName_ = database;
+    noCount_ = noCount;
 }
 
 void SessionStore::interrupt()
@@ -158,7 +169,7 @@ bool SessionStore::parses(const QString &statement, const QString &now, QString 
                                                  QRegularExpression::CaseInsensitiveOption);
     if (ownStatement.match(statement).hasMatch())
         return true;
-    const QString text = sqliteText(statement, now);
+    const QString text = sqliteText(withSessionValues(statement, {}), now);
     if (text.trimmed().isEmpty())
         return true;
     QSqlQuery query(QSqlDatabase::database(connectionName_, false));
@@ -194,18 +205,31 @@ bool SessionStore::runStatement(const QString &sql, const QString &now, tds::Wri
     if (const auto noCount = noCountSetting(sql))
         noCount_ = *noCount;
     if (const QRegularExpressionMatch m = waitForDelay.match(sql); m.hasMatch()) {
+        rowCount_ = 0;
         if (waitFor(m.captured(1)))
             tds::done(out, tds::kDoneFinal | more_);
         return true;
     }
-    const QString adapted = sqliteText(sql, now);
-    // Session options (SET QUOTED_IDENTIFIER ON, which Qt sends when it opens) change nothing here.
+    const QString adapted = storeText(sql, now);
+    // Session options (SET QUOTED_IDENTIFIER ON, which Qt sends when it opens) change nothing here;
+    // as on SQL Server they set @@ROWCOUNT to 0.
     if (adapted.trimmed().isEmpty() || isSessionOption(adapted)) {
+        rowCount_ = 0;
         tds::done(out, tds::kDoneFinal | more_);
         return true;
     }
     const StatementScope scope = statementScope(sql);
-    const Outcome outcome = underLocks(scope, [&] { runOnStore(adapted, now, out); });
+    const Outcome outcome = underLocks(scope, [&] { runOnStore(sql, adapted, now, out); });
+    if (endedInTrigger_) {
+        // SQL Server's trigger that rolls back: the whole transaction is undone and the batch
+        // is aborted with error 3609.
+        const auto [number, raised] = *std::exchange(endedInTrigger_, std::nullopt);
+        QString why;
+        end(false, &why);
+        failed_ = true;
+        tds::transactionEndedInTrigger(out, number, raised, std::exchange(transactionId_, {}));
+        return false;
+    }
     if (outcome == Outcome::TimedOut)
         fail(out, 1222, QStringLiteral("Lock request time out period exceeded."));
     if (outcome == Outcome::Deadlock) {
@@ -220,6 +244,26 @@ bool SessionStore::runStatement(const QString &sql, const QString &now, tds::Wri
         return false;
     }
     return true;
+}
+
+QString SessionStore::storeText(const QString &sql, const QString &now)
+{
+    const QString valued =
+        withSessionValues(sql, {rowCount_, noCount_ ? kNoCountOption : 0, transactionId_.isEmpty() ? 0 : 1});
+    const QString cataloged = withCatalogViews(valued, QSqlDatabase::database(connectionName_, false),
+                                               {databaseName_, collation_.name, faults_.compatibilityLevel()});
+    return sqliteText(cataloged, now);
+}
+
+void SessionStore::chosenAsDeadlockVictim(tds::Writer &out)
+{
+    failed_ = true;
+    rowCount_ = 0;
+    if (!transactionId_.isEmpty()) {
+        QString why;
+        end(false, &why);
+    }
+    tds::deadlockVictim(out, std::exchange(transactionId_, {}));
 }
 
 SessionStore::Outcome SessionStore::underLocks(const StatementScope &scope, const std::function<void()> &run)
@@ -271,18 +315,46 @@ SessionStore::Outcome SessionStore::underLocks(const StatementScope &scope, cons
     }
 }
 
-void SessionStore::runOnStore(const QString &adapted, const QString &now, tds::Writer &out)
+void SessionStore::runOnStore(const QString &sql, const QString &adapted, const QString &now, tds::Writer &out)
 {
     const quint16 counted = (noCount_ ? tds::kDoneFinal : tds::kDoneCount) | more_;
-    QSqlQuery query(QSqlDatabase::database(connectionName_, false));
+    QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    // Inside a session's transaction the statement runs in a store transaction of its own, so
+    // that a trigger's RAISE(ROLLBACK) shows: it ends that store transaction, where RAISE(ABORT)
+    // only fails the statement.
+    const bool watched = !transactionId_.isEmpty() && QSqlQuery(db).exec(QStringLiteral("BEGIN"));
+    QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.exec(adapted)) {
-        const ServerError e = serverErrorFor(query.lastError().databaseText());
+    const bool ran = query.exec(adapted);
+    const QString storeError = ran ? QString() : query.lastError().databaseText();
+    if (watched) {
+        std::lock_guard lock(handleMutex_);
+        // An interrupted write inside a transaction ends it too; the attention is answered
+        // instead, and the client's rollback follows.
+        if (!ran && !cancelled_ && sqlite3_get_autocommit(handle_)) {
+            endedInTrigger_ = {serverErrorFor(storeError).number, serverErrorFor(storeError).message};
+            rowCount_ = 0;
+            return;
+        }
+    }
+    if (!ran) {
+        rowCount_ = 0;
+        if (watched)
+            QSqlQuery(db).exec(QStringLiteral("COMMIT"));
+        const ServerError e = serverErrorFor(storeError);
         fail(out, e.number, e.message);
         return;
     }
     if (!query.isSelect()) {
-        tds::done(out, counted, 0, noCount_ ? 0 : static_cast<quint64>(qMax(0, query.numRowsAffected())));
+        rowCount_ = qMax(0, query.numRowsAffected());
+        query.finish();
+        if (watched)
+            QSqlQuery(db).exec(QStringLiteral("COMMIT"));
+        // A trigger of the mill counts its own statement's rows ahead of the UPDATE's DONE.
+        if (const auto triggered = faults_.triggerRows(updatedTable(sql)))
+            tds::done(out, (noCount_ ? 0 : tds::kDoneCount) | tds::kDoneMore, 0, noCount_ ? 0 : *triggered,
+                      tds::kDoneInProcToken);
+        tds::done(out, counted, 0, noCount_ ? 0 : static_cast<quint64>(rowCount_));
         return;
     }
     ResultSet result;
@@ -295,8 +367,13 @@ void SessionStore::runOnStore(const QString &adapted, const QString &now, tds::W
             row.push_back(query.value(i));
         result.rows.push_back(std::move(row));
     }
-    if (query.lastError().isValid()) {
-        const ServerError e = serverErrorFor(query.lastError().databaseText());
+    rowCount_ = static_cast<qint64>(result.rows.size());
+    const QSqlError readError = query.lastError();
+    query.finish();
+    if (watched)
+        QSqlQuery(db).exec(QStringLiteral("COMMIT"));
+    if (readError.isValid()) {
+        const ServerError e = serverErrorFor(readError.databaseText());
         fail(out, e.number, e.message);
         return;
     }
@@ -343,6 +420,8 @@ bool SessionStore::end(bool commit, QString *error)
 
 void SessionStore::transaction(quint16 request, bool beginAnother, tds::Writer &out)
 {
+    // BEGIN, COMMIT and ROLLBACK set @@ROWCOUNT to 0, as on SQL Server.
+    rowCount_ = 0;
     if (request == kBegin) {
         if (!transactionId_.isEmpty()) {
             fail(out, 266, QStringLiteral("A transaction is already open on this connection."));

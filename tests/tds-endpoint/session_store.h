@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lock_table.h"
+#include "server_faults.h"
 #include "tds_collation.h"
 #include "undo_log.h"
 
@@ -9,6 +10,8 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <utility>
 
 struct StatementScope;
 struct sqlite3;
@@ -30,6 +33,11 @@ public:
     SessionStore &operator=(const SessionStore &) = delete;
 
     bool open();
+    // After the login: the database it named, and whether the server's user options start the
+    // session with NOCOUNT on.
+    void loggedIn(const QString &database, bool noCount);
+    // What the endpoint's control commands made of the server at the time of the request.
+    void setFaults(const ServerFaults &faults) { faults_ = faults; }
     bool isOpen() const { return handle_ != nullptr; }
     bool inTransaction() const { return !transactionId_.isEmpty(); }
     // now: what GETDATE() answers, as 'yyyy-MM-dd HH:mm:ss'.
@@ -37,6 +45,9 @@ public:
     bool batch(const QString &sql, const QString &now, tds::Writer &out);
     enum TransactionRequest : quint16 { kBegin = 5, kCommit = 7, kRollback = 8 };
     void transaction(quint16 request, bool beginAnother, tds::Writer &out);
+    // The batch was chosen as a deadlock victim (the control command deadlock): its open
+    // transaction is rolled back and it is answered with error 1205.
+    void chosenAsDeadlockVictim(tds::Writer &out);
     // Stops a running statement of the store; from any thread.
     void interrupt();
 
@@ -49,7 +60,10 @@ private:
     void fail(tds::Writer &out, qint32 number, const QString &message, quint8 severity = 16);
     // False when the rest of the batch must not run.
     bool runStatement(const QString &sql, const QString &now, tds::Writer &out);
-    void runOnStore(const QString &adapted, const QString &now, tds::Writer &out);
+    // sql: the statement as the client sent it, adapted: as the store runs it.
+    void runOnStore(const QString &sql, const QString &adapted, const QString &now, tds::Writer &out);
+    // The statement in the store's dialect, with the session's @@ values and the catalog views.
+    QString storeText(const QString &sql, const QString &now);
     Outcome underLocks(const StatementScope &scope, const std::function<void()> &run);
     bool waitFor(const QString &delay);
     void begin(tds::Writer &out);
@@ -70,6 +84,12 @@ private:
     quint16 more_ = 0;              // DONE_MORE while statements of the batch follow
     int lockTimeoutMillis_ = -1;    // SET LOCK_TIMEOUT; -1: wait as long as it takes
     bool noCount_ = false;      // SET NOCOUNT ON: no row counts in the DONE tokens
+    qint64 rowCount_ = 0;       // @@ROWCOUNT: the rows of the session's last statement
+    QString databaseName_;      // as the login named it
+    ServerFaults faults_;
+    // A trigger rolled the store's transaction back (RAISE(ROLLBACK)): what it raised, for
+    // SQL Server's 3609 once the statement's locks are let go.
+    std::optional<std::pair<qint32, QString>> endedInTrigger_;
     QByteArray transactionId_;  // empty: no transaction open
     quint64 transactions_ = 0;
 };

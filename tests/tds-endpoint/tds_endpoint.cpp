@@ -31,6 +31,12 @@ bool TdsEndpoint::listen(quint16 port)
     return true;
 }
 
+bool TdsEndpoint::setTls(const tds::TlsSettings &settings, QString *error)
+{
+    tls_ = settings;
+    return tls_.encryption == tds::kEncryptNotSupported || tlsCredentials_.make(tls_, error);
+}
+
 void TdsEndpoint::accept()
 {
     while (QTcpSocket *socket = server_->nextPendingConnection()) {
@@ -81,6 +87,8 @@ QString TdsEndpoint::control(const QString &line)
         if (!when.isValid())
             return QStringLiteral("error: the clock reads YYYY-MM-DD HH:MM:SS[.mmm] or now");
         clock_ = when;
+    } else if (const std::optional<QString> answer = faults_.control(command, rest)) {
+        return *answer;
     } else {
         return QStringLiteral("error: unknown command \"%1\"").arg(line);
     }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "lock_table.h"
+#include "server_faults.h"
 #include "tds_collation.h"
+#include "tds_tls.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -43,6 +45,8 @@ public:
     //                         a transaction (unless it has one open) and runs SQL in it, keeping
     //                         its locks; meant for rows nobody else holds (it waits at most 10 s)
     //   release               that session rolls its transaction back and ends
+    //   and the failures of SQL Server's own listed in server_faults.h (deadlock, trigger-rows,
+    //   nocount-at-login, compatibility-level)
     QString control(const QString &line);
 
     // For the sessions.
@@ -56,8 +60,14 @@ public:
     bool takeBatchDrop(const QString &sql);
     // --log: every request is written to the standard error, to see what a client sends.
     void setLogging(bool on) { logging_ = on; }
+    // Before listen(): how the sessions answer a client's encryption (see tds_tls.h); false
+    // with *error when the certificate cannot be made.
+    bool setTls(const tds::TlsSettings &settings, QString *error);
+    const tds::TlsSettings &tls() const { return tls_; }
+    const tds::TlsCredentials &tlsCredentials() const { return tlsCredentials_; }
     void log(const QString &line) const;
     bool takeCommitDrop();
+    ServerFaults &faults() { return faults_; }
 
 private:
     void accept();
@@ -77,4 +87,7 @@ private:
     bool dropCommit_ = false;
     std::optional<QDateTime> clock_;
     std::unique_ptr<SessionWorker> holder_;
+    ServerFaults faults_;
+    tds::TlsSettings tls_;
+    tds::TlsCredentials tlsCredentials_;
 };

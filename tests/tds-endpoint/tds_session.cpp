@@ -4,6 +4,7 @@
 #include "session_worker.h"
 #include "tds_channel.h"
 #include "tds_endpoint.h"
+#include "tds_tls.h"
 #include "tds_tokens.h"
 #include "tds_wire.h"
 
@@ -12,7 +13,11 @@
 #include <iterator>
 
 TdsSession::TdsSession(QTcpSocket *socket, TdsEndpoint &endpoint)
-    : QObject(&endpoint), channel_(new TdsChannel(socket, this)), endpoint_(endpoint),
+    : QObject(&endpoint),
+      channel_(new TdsChannel(
+          socket, endpoint.tls(), endpoint.tlsCredentials(), [&endpoint](const QString &line) { endpoint.log(line); },
+          this)),
+      endpoint_(endpoint),
       worker_(std::make_unique<SessionWorker>(endpoint.databaseFile(), endpoint.collation(), endpoint.locks(),
                                               endpoint.nextSessionId()))
 {
@@ -75,7 +80,7 @@ void TdsSession::run(quint8 type, const QByteArray &payload)
 {
     switch (type) {
     case tds::kPrelogin:
-        prelogin();
+        prelogin(payload);
         break;
     case tds::kLogin7:
         login(payload);
@@ -128,17 +133,23 @@ void TdsSession::reply(const tds::Writer &tokens)
     channel_->send(tds::kTabularResult, tokens.data());
 }
 
-void TdsSession::prelogin()
+void TdsSession::prelogin(const QByteArray &payload)
 {
+    quint8 encryption = tds::kEncryptNotSupported;
+    if (!channel_->answerPrelogin(tds::clientEncryption(payload), &encryption)) {
+        endpoint_.log(QStringLiteral("prelogin: the client cannot encrypt; encryption is required"));
+        drop();
+        return;
+    }
     // Options VERSION, ENCRYPTION, INSTOPT, THREADID, MARS: offsets after the 5-byte entries
-    // and the terminator; encryption "not supported", so the login goes in clear.
+    // and the terminator.
     struct Option {
         quint8 token;
         QByteArray value;
     };
     const Option options[] = {
         {0x00, QByteArray::fromHex("0f0007d00000")},
-        {0x01, QByteArray(1, '\x02')},
+        {0x01, QByteArray(1, static_cast<char>(encryption))},
         {0x02, QByteArray(1, '\0')},
         {0x03, QByteArray()},
         {0x04, QByteArray(1, '\0')},
@@ -157,6 +168,7 @@ void TdsSession::prelogin()
     }
     head.append('\xFF');
     channel_->send(tds::kTabularResult, head + body);
+    channel_->afterPreloginAnswer();
 }
 
 void TdsSession::login(const QByteArray &payload)
@@ -168,13 +180,15 @@ void TdsSession::login(const QByteArray &payload)
     if (database.isEmpty())
         database = QStringLiteral("master");
     const QByteArray collation = endpoint_.collation().wire;
-    post([database, collation, packetSize](SessionStore &store, tds::Writer &out) {
+    const bool noCount = endpoint_.faults().noCountAtLogin();
+    post([database, collation, packetSize, noCount](SessionStore &store, tds::Writer &out) {
         if (!store.open()) {
             tds::error(out, 4060, QStringLiteral("Cannot open database \"%1\" requested by the login.").arg(database),
                        11);
             tds::done(out, tds::kDoneError);
             return;
         }
+        store.loggedIn(database, noCount);
         tds::envChangeText(out, tds::kEnvDatabase, database, QStringLiteral("master"));
         tds::envChangeBytes(out, tds::kEnvCollation, collation, QByteArray());
         tds::loginAck(out);
@@ -195,7 +209,14 @@ void TdsSession::batch(const QByteArray &payload)
         return;
     }
     const QString now = endpoint_.nowText();
-    post([sql, now](SessionStore &store, tds::Writer &out) { store.batch(sql, now, out); });
+    const bool victim = endpoint_.faults().takeDeadlock(sql);
+    post([sql, now, victim, faults = endpoint_.faults()](SessionStore &store, tds::Writer &out) {
+        store.setFaults(faults);
+        if (victim)
+            store.chosenAsDeadlockVictim(out);
+        else
+            store.batch(sql, now, out);
+    });
 }
 
 void TdsSession::transaction(const QByteArray &payload)

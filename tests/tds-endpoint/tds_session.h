@@ -38,7 +38,7 @@ private:
     void run(quint8 type, const QByteArray &payload);
     void finished(const QByteArray &tokens);
     void attention();
-    void prelogin();
+    void prelogin(const QByteArray &payload);
     void login(const QByteArray &payload);
     void batch(const QByteArray &payload);
     void transaction(const QByteArray &payload);

@@ -213,12 +213,24 @@ private slots:
         QVERIFY(QFileInfo(folder_.filePath(QStringLiteral("conf-folder"))).isDir());
         if (freeTdsPath == QStringLiteral("freetds.conf"))
             QVERIFY(readFile(conf).contains("[MILLDB]"));
+
+        // station-config learns which file failed, to say so.
+        const DataSourceRegistration again = RegisterDataSourceOfFile(siteConfigPath(systemFolder()));
+        QVERIFY(again.siteError.isEmpty());
+        QCOMPARE(again.dataSource, odbcBroken ? EntryWrite::Failed : EntryWrite::Written);
+        QCOMPARE(again.odbcIniPath, odbcIni());
+        QCOMPARE(again.serverEntry,
+                 freeTdsPath == QStringLiteral("freetds.conf") ? EntryWrite::Written : EntryWrite::Failed);
+        QCOMPARE(again.freeTdsConfPath, conf);
     }
 
     void missingSiteFileWritesNothing()
     {
         RegisterDataSource(systemFolder());
         QVERIFY(readFile(odbcIni()).isEmpty());
+        QVERIFY(!QFile::exists(freeTdsConf()));
+        const DataSourceRegistration done = RegisterDataSourceOfFile(siteConfigPath(systemFolder()));
+        QVERIFY(done.siteError.contains(QStringLiteral("AGFDXQ_QQDU.DAT")));
         QVERIFY(!QFile::exists(freeTdsConf()));
     }
 

@@ -195,6 +195,14 @@ void DbConnectorTest::connectionString()
         QVERIFY2(text.split(';').contains(part), qPrintable(part + " missing in " + text));
     // A separator or brace inside a value must not end it early.
     QVERIFY2(text.contains(QStringLiteral("PWD={p;w}}d}")), qPrintable(text));
+    // Through FreeTDS's entry for the host, port and protocol still given here.
+    const QStringList throughEntry =
+        sqlServerConnectionString(QStringLiteral("FreeTDS"), QStringLiteral("DBSERVER"), 14580, QStringLiteral("MILL"),
+                                  QStringLiteral("station"), QStringLiteral("pw"), 0, true)
+            .split(';');
+    QVERIFY(throughEntry.contains(QStringLiteral("Servername=DBSERVER")));
+    QVERIFY(!throughEntry.contains(QStringLiteral("Server=DBSERVER")));
+    QVERIFY(throughEntry.contains(QStringLiteral("Port=14580")));
 
     const QString driver = freeTdsDriver();
     QVERIFY(driver == QStringLiteral("FreeTDS") || QFileInfo(driver).isFile());

@@ -1,7 +1,7 @@
 #include "db/db_connection.h"
 #include "db/db_connector.h"
 #include "db/db_query.h"
-#include "db/demo_database.h"
+#include "demo/demo_database.h"
 #include "lookup/roll_lookup_query.h"
 #include "registration/registration_statements.h"
 #include "signin/signin_statements.h"

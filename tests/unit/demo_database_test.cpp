@@ -1,6 +1,6 @@
 #include "db/db_connector.h"
 #include "db/db_query.h"
-#include "db/demo_database.h"
+#include "demo/demo_database.h"
 
 #include <QFileInfo>
 #include <QProcess>

@@ -61,6 +61,47 @@ private slots:
         const QByteArray once = WithFreeTdsServerEntry(conf, kMillDb);
         QCOMPARE(once, expected);
         QCOMPARE(WithFreeTdsServerEntry(once, kMillDb), once);
+        // What was written reads back as the entry, as `station-config check` reads it.
+        const std::optional<FreeTdsServerEntry> read = FindFreeTdsServerEntry(once, kMillDb.name);
+        QVERIFY(read);
+        QCOMPARE(read->host, kMillDb.host);
+        QCOMPARE(read->port, kMillDb.port);
+        QCOMPARE(read->tdsVersion, kMillDb.tdsVersion);
+    }
+
+    // FreeTDS applies every section of the server's name in turn, so the last setting counts; a
+    // value ends at a comment mark.
+    void entryIsReadAsFreeTdsReadsIt_data()
+    {
+        QTest::addColumn<QByteArray>("conf");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("tdsVersion");
+        QTest::newRow("no such section") << QByteArray("[global]\n\tport = 1\n[MillDb2]\n\thost = y\n#[MillDb]\n")
+                                         << false << "" << 0 << "";
+        QTest::newRow("a section without the settings, global's not taken")
+            << QByteArray("[global]\n\tport = 1\n[MILLDB]\n\tencryption = require\n") << true << "" << 0 << "";
+        QTest::newRow("comments and blanks around values")
+            << QByteArray("[milldb] ; mill\n  HOST  =  mill   db  ; old\n\tport=1433# was 1\n;\tport = 2\n"
+                          "\tTDS_Version = 7.4\n")
+            << true << "mill db" << 1433 << "7.4";
+        QTest::newRow("a later section of the name wins")
+            << QByteArray("[MillDb]\n\thost = a\n\tport = 1\n[x]\n\tport = 9\n[MILLDB]\n\tport = 2\n")
+            << true << "a" << 2 << "";
+        QTest::newRow("a port that is no number") << QByteArray("[MillDb]\r\n\tport = abc\r\n") << true << "" << 0 << "";
+    }
+    void entryIsReadAsFreeTdsReadsIt()
+    {
+        QFETCH(QByteArray, conf);
+        QFETCH(bool, found);
+        const std::optional<FreeTdsServerEntry> read = FindFreeTdsServerEntry(conf, kMillDb.name);
+        QCOMPARE(read.has_value(), found);
+        if (!found)
+            return;
+        QTEST(read->host, "host");
+        QTEST(read->port, "port");
+        QTEST(read->tdsVersion, "tdsVersion");
     }
 
     void namesFreeTdsReadsBackAreWritable_data()
@@ -84,6 +125,28 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, writable);
         QCOMPARE(IsWritableFreeTdsServerName(name), writable);
+    }
+
+    // The station connects through the entry only where it leads to the host it was given.
+    void entryUsedForConnecting_data()
+    {
+        QTest::addColumn<QByteArray>("conf");
+        QTest::addColumn<bool>("leads");
+        QTest::newRow("the station's entry with the site's settings")
+            << kMillDbSection + "\tencryption = require\n\tca file = /etc/ssl/mill.pem\n" << true;
+        QTest::newRow("name and host in another case") << QByteArray("[MILLDB]\n\thost = milldb\n") << true;
+        QTest::newRow("no entry") << QByteArray("[global]\n\ttds version = auto\n") << false;
+        QTest::newRow("entry leading elsewhere") << QByteArray("[MillDb]\n\thost = 10.0.0.9\n") << false;
+        QTest::newRow("entry without a host") << QByteArray("[MillDb]\n\tencryption = require\n") << false;
+        QTest::newRow("a later section of the name moves it")
+            << kMillDbSection + "[other]\n\thost = MillDb\n[milldb]\n\thost = 10.0.0.9\n" << false;
+        QTest::newRow("commented-out host") << QByteArray("[MillDb]\n;\thost = MillDb\n") << false;
+    }
+    void entryUsedForConnecting()
+    {
+        QFETCH(QByteArray, conf);
+        QFETCH(bool, leads);
+        QCOMPARE(FreeTdsEntryLeadsTo(conf, QStringLiteral("MillDb")), leads);
     }
 
     void fileIsCreatedOrUpdated()

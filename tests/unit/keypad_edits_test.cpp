@@ -11,6 +11,8 @@ private slots:
     void keysTypeTheirLegends();
     void editsText_data();
     void editsText();
+    void rulesOfEachTarget_data();
+    void rulesOfEachTarget();
 };
 
 void KeypadEditsTest::keysTypeTheirLegends()
@@ -78,6 +80,29 @@ void KeypadEditsTest::editsText()
     else
         edited = weightBoxKey(text, key);
     QCOMPARE(edited, result);
+}
+
+// Each box kind under a backspace, a digit, a letter and DELETE ("=" where the box is unchanged).
+void KeypadEditsTest::rulesOfEachTarget_data()
+{
+    QTest::addColumn<KeyRules>("rules");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("after");  // backspace, "7", "K", DELETE
+    QTest::newRow("password") << KeyRules::Password << "7316" << QStringList{"", "73167", "7316K", ""};
+    QTest::newRow("roll number") << KeyRules::RollNumber << "R26 " << QStringList{"R2", "R267", "R26K", ""};
+    QTest::newRow("count") << KeyRules::Count << "12" << QStringList{"1", "127", "=", ""};
+    QTest::newRow("weight") << KeyRules::Weight << "1.5" << QStringList{"1.", "1.57", "=", ""};
+}
+
+void KeypadEditsTest::rulesOfEachTarget()
+{
+    QFETCH(KeyRules, rules);
+    QFETCH(QString, text);
+    QFETCH(QStringList, after);
+    QCOMPARE(digitKeyEdit(rules, text, QString(), true), after[0]);
+    QCOMPARE(digitKeyEdit(rules, text, QStringLiteral("7"), false), after[1]);
+    QCOMPARE(letterKeyEdit(rules, text, QStringLiteral("K"), false).value_or(QStringLiteral("=")), after[2]);
+    QCOMPARE(letterKeyEdit(rules, text, QString(), true).value_or(QStringLiteral("=")), after[3]);
 }
 
 QTEST_APPLESS_MAIN(KeypadEditsTest)

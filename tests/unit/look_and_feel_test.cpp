@@ -1,7 +1,7 @@
 #include "app/dialog_message_boxes.h"
 #include "app/fit_label.h"
 #include "app/frmfac.h"
-#include "db/demo_database.h"
+#include "demo/demo_database.h"
 #include "support/station_harness.h"
 
 #include <QAbstractButton>
@@ -214,6 +214,8 @@ void LookAndFeelTest::messageBoxes_data()
                           "생 산 일 : 2026/12/08, 호기: 1호기,  중량: 20.50 kg\r\n정    단 : 0 EA\r\n으로 정단등록하시겠습니까?")
         << true;
     QTest::newRow("saved") << QStringLiteral("자료가 저장되었습니다.\r\n\r\nDa luu du lieu") << false;
+    // A refusal quotes what was typed; a typed tag is shown as typed, not as markup.
+    QTest::newRow("typed markup") << QStringLiteral("<b>1.2.3</b> : 숫자가 아닙니다.") << false;
 }
 
 void LookAndFeelTest::messageBoxes()
@@ -225,6 +227,10 @@ void LookAndFeelTest::messageBoxes()
                                         harness_.window());
     box->show();
     QVERIFY(box->width() <= 1024 && box->height() <= 768);
+    const QLabel *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    QVERIFY(label);
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QCOMPARE(label->text(), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     QVERIFY2(QFontInfo(box->font()).pixelSize() >= 18, "message text smaller than 18 pixels");
     for (const QAbstractButton *button : box->buttons())
         QVERIFY2(button->width() >= kTouchSize && button->height() >= kTouchSize,

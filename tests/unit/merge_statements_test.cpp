@@ -31,7 +31,17 @@ const char *const kFixture[] = {
     " ('BLANKNOTE', '2026/12/10', 'M01', '1', 'D', 'L5', 10, 0, 'N', 'N', NULL, ' '),"
     " ('TWICE', '2026/12/10', 'M01', '1', 'D', 'L6', 10, 0, 'N', 'N', NULL, NULL),"
     " ('TWICE', '2026/12/11', 'M01', '1', 'D', 'L6', 10, 0, 'N', 'N', NULL, NULL),"
-    " ('O''NEIL', '2026/12/10', 'M01', '1', 'D', 'L7', 11, 1, 'N', 'N', NULL, NULL)",
+    " ('O''NEIL', '2026/12/10', 'M01', '1', 'D', 'L7', 11, 1, 'N', 'N', NULL, NULL),"
+    " ('SHIPPED', '2026/12/10', 'M01', '1', 'D', 'L8', 10, 0, 'Y', 'Y', NULL, NULL),"
+    " ('WORDS', '2026/12/10', 'M01', '1', 'D', 'L8', 10, 0, 'N', 'N', 'abc', NULL),"
+    // a pair whose notes another program wrote in lower case with blanks
+    " ('BASE2', '2026/12/10', 'M01', '1', 'D', 'L9', 20, 0, 'N', 'Y', 5, 'merged2 '),"
+    " ('MERGED2', '2026/12/10', 'M01', '1', 'D', 'L9', 5, 0, 'N', 'M', 0, ' base2'),"
+    // a pair whose merged roll was shipped since
+    " ('BASE3', '2026/12/10', 'M01', '1', 'D', 'L10', 20, 0, 'N', 'Y', 5, 'MERGED3'),"
+    " ('MERGED3', '2026/12/10', 'M01', '1', 'D', 'L10', 5, 0, 'Y', 'M', 0, 'BASE3'),"
+    // a base whose merged roll names another base
+    " ('LONE', '2026/12/10', 'M01', '1', 'D', 'L11', 20, 0, 'N', 'Y', 8, 'MERGED')",
 };
 
 const QString kState = QStringLiteral("SELECT IFNULL(ADD_KG, '<null>') || '|' || IFNULL(NOTE, '<null>') || '|' || "
@@ -52,6 +62,8 @@ private slots:
     void writesBothRollsOrNeither_data();
     void writesBothRollsOrNeither();
     void cancelSeparatesAJoinedPair();
+    void cancelWritesOnlyAJoinedPair_data();
+    void cancelWritesOnlyAJoinedPair();
 
 private:
     QString scalar(const QString &sql);
@@ -102,17 +114,21 @@ void MergeStatementsTest::keepsTheLineLayout()
     // The merge's lines first, then its conditions, each on a line of its own.
     QCOMPARE(mergeBaseRollStatement("23.5", "R2'  ", "R1'X").split("\r\n"),
              QStringList({"UPDATE MK_DAYMAKE SET", "ADD_KG = '23.5'", ", NOTE = 'R2''  '", "WHERE ROLL_NUM = 'R1''X'",
-                          "AND ISNULL(CHK_STATUS, '') <> 'M'", "AND ABS(ISNULL(ADD_KG, 0)) <= 0.5",
+                          "AND ISNULL(CHULHA_STATUS, '') <> 'Y'", "AND ISNULL(CHK_STATUS, '') <> 'M'",
+                          "AND ISNULL(ADD_KG, 0) BETWEEN -0.5 AND 0.5",
                           "AND ISNULL(NOTE, '') = ''"}));
     QCOMPARE(mergeMergedRollStatement(" r1'x ", "R2'").split("\r\n"),
              QStringList({"UPDATE MK_DAYMAKE SET", "CHK_STATUS = 'M'", ", NOTE = ' r1''x '", "WHERE  ROLL_NUM = 'R2'''",
-                          "AND ISNULL(CHK_STATUS, '') <> 'M'", "AND ABS(ISNULL(ADD_KG, 0)) <= 0.5",
+                          "AND ISNULL(CHULHA_STATUS, '') <> 'Y'", "AND ISNULL(CHK_STATUS, '') <> 'M'",
+                          "AND ISNULL(ADD_KG, 0) BETWEEN -0.5 AND 0.5",
                           "AND ISNULL(NOTE, '') = ''"}));
-    QCOMPARE(cancelBaseRollStatement("R1'X"),
-             QStringLiteral("UPDATE MK_DAYMAKE SET\r\nADD_KG = '0'\r\n, NOTE = NULL\r\nWHERE ROLL_NUM = 'R1''X' "));
-    QCOMPARE(cancelMergedRollStatement("R2"),
-             QStringLiteral("UPDATE MK_DAYMAKE SET\r\nCHK_STATUS = 'Y'\r\n, NOTE = NULL\r\nWHERE ROLL_NUM = 'R2' \r\n"
-                            "AND CHK_STATUS = 'M'"));
+    // The cancel's own lines first, then the conditions that the pair is still joined.
+    QCOMPARE(cancelBaseRollStatement("R1'X", "R2").split("\r\n").mid(0, 5),
+             QStringList({"UPDATE MK_DAYMAKE SET", "ADD_KG = '0'", ", NOTE = NULL", "WHERE ROLL_NUM = 'R1''X' ",
+                          "AND ISNULL(CHULHA_STATUS, '') <> 'Y'"}));
+    QCOMPARE(cancelMergedRollStatement("R2", "R1'X").split("\r\n").mid(0, 5),
+             QStringList({"UPDATE MK_DAYMAKE SET", "CHK_STATUS = 'Y'", ", NOTE = NULL", "WHERE ROLL_NUM = 'R2' ",
+                          "AND CHK_STATUS = 'M'"}));
 }
 
 void MergeStatementsTest::looksUpOneRoll()
@@ -150,6 +166,8 @@ void MergeStatementsTest::mergeWritesOnlyUnmergedRolls_data()
     QTest::newRow("a note of blanks") << "BLANKNOTE" << 0;
     QTest::newRow("no such roll") << "NONE" << 0;
     QTest::newRow("number held twice") << "TWICE" << 2;
+    QTest::newRow("shipped") << "SHIPPED" << 0;
+    QTest::newRow("added weight not a number") << "WORDS" << 0;
 }
 
 // Each statement on its own: how many rows its condition lets it change.
@@ -215,18 +233,57 @@ void MergeStatementsTest::cancelSeparatesAJoinedPair()
     // The merged roll's statement fails: the base roll's is undone.
     QVERIFY(query_.ExecuteStatement(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON MK_DAYMAKE WHEN "
                                                    "OLD.ROLL_NUM = 'MERGED' BEGIN SELECT RAISE(ABORT, 'no'); END")));
-    QVERIFY(!writeRollPair(query_, cancelBaseRollStatement("BASE"), cancelMergedRollStatement("MERGED")));
+    QVERIFY(!writeRollPair(query_, cancelBaseRollStatement("BASE", "MERGED"), cancelMergedRollStatement("MERGED", "BASE")));
     QCOMPARE(scalar(kState.arg("BASE")), QStringLiteral("8|MERGED|Y"));
     QVERIFY(query_.ExecuteStatement(QStringLiteral("DROP TRIGGER refuse")));
 
-    QVERIFY(writeRollPair(query_, cancelBaseRollStatement("BASE"), cancelMergedRollStatement("MERGED")));
+    QVERIFY(writeRollPair(query_, cancelBaseRollStatement("BASE", "MERGED"), cancelMergedRollStatement("MERGED", "BASE")));
     QCOMPARE(scalar(kState.arg("BASE")), QStringLiteral("0|<null>|Y"));
     QCOMPARE(scalar(kState.arg("MERGED")), QStringLiteral("0|<null>|Y"));
 
     // Once separated, the pair cannot be separated again: the merged roll is no longer "M".
     QVERIFY(query_.ExecuteStatement(QStringLiteral("UPDATE MK_DAYMAKE SET ADD_KG = 8 WHERE ROLL_NUM = 'BASE'")));
-    QVERIFY(!writeRollPair(query_, cancelBaseRollStatement("BASE"), cancelMergedRollStatement("MERGED")));
+    QVERIFY(!writeRollPair(query_, cancelBaseRollStatement("BASE", "MERGED"), cancelMergedRollStatement("MERGED", "BASE")));
     QCOMPARE(scalar(kState.arg("BASE")), QStringLiteral("8|<null>|Y"));
+}
+
+void MergeStatementsTest::cancelWritesOnlyAJoinedPair_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("merged");
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("a joined pair") << "BASE" << "MERGED" << true;
+    QTest::newRow("notes in another case, with blanks") << "BASE2" << "MERGED2" << true;
+    QTest::newRow("roles the other way round") << "MERGED" << "BASE" << false;
+    QTest::newRow("an unrelated base") << "FREE" << "MERGED" << false;
+    QTest::newRow("a base the merged roll does not name") << "LONE" << "MERGED" << false;
+    QTest::newRow("a merged roll shipped since") << "BASE3" << "MERGED3" << false;
+    QTest::newRow("two free rolls") << "FREE" << "SMALL" << false;
+}
+
+// The base roll's statement asks for the whole pair, since it runs first.
+void MergeStatementsTest::cancelWritesOnlyAJoinedPair()
+{
+    QFETCH(QString, base);
+    QFETCH(QString, merged);
+    QFETCH(bool, written);
+    const QString baseBefore = scalar(kState.arg(base));
+    const QString mergedBefore = scalar(kState.arg(merged));
+    QVERIFY(query_.BeginTransaction());
+    QVERIFY(query_.ExecuteStatement(cancelBaseRollStatement(base, merged)));
+    QCOMPARE(query_.RowsAffected(), written ? 1 : 0);
+    QVERIFY(query_.RollbackTransaction());
+
+    QCOMPARE(writeRollPair(query_, cancelBaseRollStatement(base, merged), cancelMergedRollStatement(merged, base)),
+             written);
+    if (written) {
+        QCOMPARE(scalar(kState.arg(base)), QStringLiteral("0|<null>|Y"));
+        QCOMPARE(scalar(kState.arg(merged)), QStringLiteral("0|<null>|Y"));
+    } else {
+        QCOMPARE(scalar(kState.arg(base)), baseBefore);
+        QCOMPARE(scalar(kState.arg(merged)), mergedBefore);
+    }
 }
 
 QTEST_GUILESS_MAIN(MergeStatementsTest)

@@ -210,7 +210,7 @@ void ScenarioRunnerTest::harnessSeesStatementsAndSetsTheServerClock()
     QString error;
     QCOMPARE(h.start(&error), StationHarness::StartResult::Running);
 
-    const QString now = GetServerTime(&h.station()->connector(), h.messages(), h.programEnd());
+    const QString now = GetServerTime(&h.station()->connector()).value_or(QString());
     QVERIFY2(now.startsWith(QStringLiteral("2026-03-02 10:15:00")), qPrintable(now));
     QCOMPARE(h.sentStatements(), QStringList{QStringLiteral(" SELECT GETDATE() ")});
     QCOMPARE(sunk, h.sentStatements());

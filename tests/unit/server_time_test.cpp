@@ -1,5 +1,3 @@
-#include "app/message_boxes.h"
-#include "app/program_end.h"
 #include "db/db_connection.h"
 #include "db/db_connector.h"
 #include "db/db_query.h"
@@ -9,32 +7,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-class RecordedMessages : public MessageBoxes {
-public:
-    struct Shown {
-        QString title;
-        QString text;
-        Icon icon;
-        Buttons buttons;
-    };
-    Answer show(const QString &title, const QString &text, Icon icon, Buttons buttons) override
-    {
-        shown.push_back({title, text, icon, buttons});
-        return Answer::Ok;
-    }
-    std::vector<Shown> shown;
-};
-
-class RecordedEnd : public ProgramEnd {
-public:
-    void end(int exitCode) override { codes.push_back(exitCode); }
-    bool ended() const override { return !codes.empty(); }
-    std::vector<int> codes;
-};
-
-} // namespace
 
 class ServerTimeTest : public QObject {
     Q_OBJECT
@@ -46,14 +18,12 @@ private slots:
     void answersTheDatabaseClock();
     void queryFailureGivesEmptyTextQuietly_data();
     void queryFailureGivesEmptyTextQuietly();
-    void missingConnectorEndsTheProgram();
+    void missingConnectorAnswersNothing();
     void leavesTheWindowQueryAlone();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<DbConnector> connector_;
-    RecordedMessages messages_;
-    RecordedEnd end_;
 };
 
 void ServerTimeTest::init()
@@ -64,8 +34,6 @@ void ServerTimeTest::init()
     connector_->Server = QStringLiteral("sqlite");
     connector_->Database = QStringLiteral("production.db");
     QVERIFY(connector_->Connect());
-    messages_.shown.clear();
-    end_.codes.clear();
 }
 
 void ServerTimeTest::cleanup()
@@ -80,10 +48,8 @@ void ServerTimeTest::answersTheDatabaseClock()
     connector_->Connection()->setStatementObserver([&sent](const QString &sql) { sent << sql; });
     connector_->Connection()->setFixedClock(QDateTime(QDate(2026, 12, 10), QTime(5, 59, 59)));
 
-    QCOMPARE(GetServerTime(connector_.get(), messages_, end_), QStringLiteral("2026-12-10 05:59:59"));
+    QCOMPARE(GetServerTime(connector_.get()).value_or("<no connector>"), QStringLiteral("2026-12-10 05:59:59"));
     QCOMPARE(sent, QStringList({" SELECT GETDATE() "}));
-    QVERIFY(messages_.shown.empty());
-    QVERIFY(!end_.ended());
 }
 
 void ServerTimeTest::queryFailureGivesEmptyTextQuietly_data()
@@ -109,20 +75,13 @@ void ServerTimeTest::queryFailureGivesEmptyTextQuietly()
             QVERIFY(!other.Connect());
         }
     }
-    QCOMPARE(GetServerTime(connector, messages_, end_), QString());
-    QVERIFY(messages_.shown.empty());
-    QVERIFY(!end_.ended());
+    QCOMPARE(GetServerTime(connector).value_or("<no connector>"), QString());
 }
 
-void ServerTimeTest::missingConnectorEndsTheProgram()
+// Told apart from a failed query, which answers "": the caller treats it as its own run-time error.
+void ServerTimeTest::missingConnectorAnswersNothing()
 {
-    QCOMPARE(GetServerTime(nullptr, messages_, end_), QString());
-    QCOMPARE(messages_.shown.size(), size_t(1));
-    QCOMPARE(messages_.shown[0].title, QStringLiteral("자료 관리"));
-    QCOMPARE(messages_.shown[0].icon, MessageBoxes::Icon::Exclamation);
-    QCOMPARE(messages_.shown[0].buttons, MessageBoxes::Buttons::Ok);
-    QVERIFY(!messages_.shown[0].text.isEmpty());
-    QCOMPARE(end_.codes, std::vector<int>({0}));
+    QVERIFY(!GetServerTime(nullptr));
 }
 
 void ServerTimeTest::leavesTheWindowQueryAlone()
@@ -134,8 +93,8 @@ void ServerTimeTest::leavesTheWindowQueryAlone()
     window.MoveNext();
 
     connector_->Connection()->setFixedClock(QDateTime(QDate(2026, 12, 10), QTime(14, 0)));
-    QCOMPARE(GetServerTime(connector_.get(), messages_, end_), QStringLiteral("2026-12-10 14:00:00"));
-    QCOMPARE(GetServerTime(connector_.get(), messages_, end_), QStringLiteral("2026-12-10 14:00:00"));
+    QCOMPARE(GetServerTime(connector_.get()).value_or("<no connector>"), QStringLiteral("2026-12-10 14:00:00"));
+    QCOMPARE(GetServerTime(connector_.get()).value_or("<no connector>"), QStringLiteral("2026-12-10 14:00:00"));
 
     QCOMPARE(window.RecordCount(), 3);
     QVERIFY(!window.IsEof());

@@ -121,6 +121,10 @@ private slots:
         QTest::newRow("a repeated key and a repeated section lose the repeats, nothing else")
             << QByteArray("[DS]\nServer=a\nServer=b\n[X]\nServer=x\n[DS]\nPort=2\nUser=me\n")
             << QByteArray("[DS]\nServer=db\nPort=1433\n[X]\nServer=x\n[DS]\nUser=me\n");
+        // A comment over the next section is that section's: added keys go above it.
+        QTest::newRow("a comment heading the next section stays with it")
+            << QByteArray("[DS]\nServer=a\n\n; reports\n[Other]\nServer=o\n")
+            << QByteArray("[DS]\nServer=db\nPort=1433\n\n; reports\n[Other]\nServer=o\n");
         QTest::newRow("names that only begin alike are other sections")
             << QByteArray("[DS2]\nServer=2\n") << QByteArray("[DS2]\nServer=2\n\n[DS]\nServer=db\nPort=1433\n");
         QTest::newRow("CR LF stays CR LF")
@@ -134,6 +138,11 @@ private slots:
         const QByteArray once = WithIniValues(ini, QStringLiteral("DS"), values);
         QCOMPARE(once, expected);
         QCOMPARE(WithIniValues(once, QStringLiteral("DS"), values), once);
+        // What was written reads back, as `station-config check` reads it.
+        const std::optional<OdbcKeyValues> read = IniSectionValues(once, QStringLiteral("DS"));
+        QVERIFY(read);
+        for (const auto &value : values)
+            QVERIFY2(read->contains(value), qPrintable(value.first));
     }
 
     void onlyRegularFilesAreReplaced_data()

@@ -1,4 +1,6 @@
-#include "db/demo_database.h"
+#include "support/file_bytes.h"
+#include "support/tds_endpoint_process.h"
+#include "demo/demo_database.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -13,11 +15,13 @@
 #include <unistd.h>
 
 // `station-config check` as an installer runs it on the embedded demo database, whole and with
-// parts missing, and the site configuration file kept from other users.
+// parts missing, and the site configuration file kept from other users; and over the wire, with
+// the data source and FreeTDS entry for the mill's other programs there or not.
 class StationConfigCheckTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void reportsTimeWorkDateAndShift();
     void namesWhatIsMissing_data();
@@ -25,6 +29,8 @@ private slots:
     void failuresHaveTheirOwnExitCodes_data();
     void failuresHaveTheirOwnExitCodes();
     void writtenFileIsTheOwnersAlone();
+    void namesMissingAndDifferingRegistration_data();
+    void namesMissingAndDifferingRegistration();
 
 private:
     struct Run {
@@ -38,6 +44,9 @@ private:
     QByteArray databaseHash() const;
 
     std::unique_ptr<QTemporaryDir> dir_;
+    QTemporaryDir odbcFolder_;  // the machine's system folder of unixODBC and FreeTDS, for the test
+    QTemporaryDir millFolder_;  // the database the endpoint serves
+    TdsEndpointProcess endpoint_;
 };
 
 StationConfigCheckTest::Run StationConfigCheckTest::tool(const QStringList &args) const
@@ -59,6 +68,14 @@ QByteArray StationConfigCheckTest::databaseHash() const
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+void StationConfigCheckTest::initTestCase()
+{
+    // The tool inherits these: its writes register there, and its check reads there.
+    QVERIFY(odbcFolder_.isValid() && millFolder_.isValid());
+    qputenv("ODBCSYSINI", QFile::encodeName(odbcFolder_.path()));
+    qputenv("FREETDSCONF", QFile::encodeName(odbcFolder_.filePath(QStringLiteral("freetds.conf"))));
 }
 
 void StationConfigCheckTest::init()
@@ -199,6 +216,86 @@ void StationConfigCheckTest::writtenFileIsTheOwnersAlone()
         QCOMPARE(after.st_gid, gid_t(4322));
         QCOMPARE(mode(), ownerOnly);
     }
+}
+
+void StationConfigCheckTest::namesMissingAndDifferingRegistration_data()
+{
+    QTest::addColumn<bool>("asWritten");  // the files as `write` registered them, not those below
+    QTest::addColumn<QByteArray>("ini");      // a null array: no file; %PORT%: the endpoint's port
+    QTest::addColumn<QByteArray>("conf");
+    QTest::addColumn<QStringList>("named");   // %INI%, %CONF%: the two files' paths
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("nothing registered")
+        << false << QByteArray() << QByteArray()
+        << QStringList{"missing: data source AGFDXQ_QQDU in %INI%", "missing: FreeTDS server entry 127.0.0.1 in %CONF%"}
+        << 5;
+    QTest::newRow("registered for another port, database and host")
+        << false << QByteArray("[ODBC Data Sources]\nAGFDXQ_QQDU=SQL Server\n[AGFDXQ_QQDU]\nServer=127.0.0.1\nPort=1433\n")
+        << QByteArray("[127.0.0.1]\n\thost = 10.0.0.9\n\tport = %PORT%\n")
+        << QStringList{"differs: data source AGFDXQ_QQDU in %INI%: Port 1433 instead of %PORT%, Database (none) instead of MILL",
+                       "differs: FreeTDS server entry 127.0.0.1 in %CONF%: host 10.0.0.9 instead of 127.0.0.1"}
+        << 5;
+    QTest::newRow("only other programs' entries")
+        << false << QByteArray("[REPORTS]\nServer=127.0.0.1\nPort=%PORT%\nDatabase=MILL\n")
+        << QByteArray("[global]\n\tport = %PORT%\n[reports]\n\thost = 127.0.0.1\n")
+        << QStringList{"missing: data source AGFDXQ_QQDU in %INI%", "missing: FreeTDS server entry 127.0.0.1 in %CONF%"}
+        << 5;
+    QTest::newRow("registered by write") << true << QByteArray() << QByteArray() << QStringList() << 0;
+    // Read as unixODBC and FreeTDS read them: names in any case, blanks and comments around values.
+    QTest::newRow("written by hand")
+        << false << QByteArray("[agfdxq_qqdu]\n server = 127.0.0.1 \nPORT=%PORT%\nDatabase = MILL\n")
+        << QByteArray("[127.0.0.1]\n\tHost = 127.0.0.1 ; this machine\n\tport = 9\n[127.0.0.1]\n\tport = %PORT%\n")
+        << QStringList() << 0;
+}
+
+void StationConfigCheckTest::namesMissingAndDifferingRegistration()
+{
+    QFETCH(bool, asWritten);
+    QFETCH(QByteArray, ini);
+    QFETCH(QByteArray, conf);
+    QFETCH(QStringList, named);
+    QFETCH(int, exitCode);
+    if (!endpoint_.running()) {
+        QString error;
+        const QString mill = millFolder_.filePath(QStringLiteral("mill.db"));
+        QVERIFY2(createDemoDatabase(mill, DemoOptions{}, nullptr, &error), qPrintable(error));
+        QVERIFY2(endpoint_.start(mill, &error), qPrintable(error));
+    }
+    const QString iniPath = odbcFolder_.filePath(QStringLiteral("odbc.ini"));
+    const QString confPath = odbcFolder_.filePath(QStringLiteral("freetds.conf"));
+    const QByteArray port = QByteArray::number(endpoint_.port());
+    const auto putCaseFiles = [&] {
+        for (const auto &[path, content] : {std::pair{iniPath, ini}, std::pair{confPath, conf}}) {
+            QFile::remove(path);
+            QFile file(path);
+            if (!content.isNull())
+                QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray(content).replace("%PORT%", port)) > 0);
+        }
+    };
+    putCaseFiles();
+    QCOMPARE(tool({"write", config(), endpoint_.serverField(), "station", "secret", "MILL"}).exitCode, 0);
+    if (!asWritten)  // the write registered: the case's files again
+        putCaseFiles();
+    const QByteArray iniBefore = readFile(iniPath);
+    const QByteArray confBefore = readFile(confPath);
+
+    const Run run = tool({"check", config()});
+    QVERIFY2(run.exitCode == exitCode, qPrintable(run.out + run.err));
+    QStringList lines;
+    for (const QString &line : run.out.split(u'\n')) {
+        if (line.startsWith(QStringLiteral("missing: ")) || line.startsWith(QStringLiteral("differs: ")))
+            lines << line;
+    }
+    named.replaceInStrings(QStringLiteral("%INI%"), iniPath)
+        .replaceInStrings(QStringLiteral("%CONF%"), confPath)
+        .replaceInStrings(QStringLiteral("%PORT%"), QString::fromLatin1(port));
+    QCOMPARE(lines, named);
+    QCOMPARE(run.out.endsWith(QStringLiteral("\nready\n")), exitCode == 0);
+    if (exitCode != 0)
+        QVERIFY2(run.err.contains(QStringLiteral("station-config register ") + config()), qPrintable(run.err));
+    // The check only reads.
+    QCOMPARE(readFile(iniPath), iniBefore);
+    QCOMPARE(readFile(confPath), confBefore);
 }
 
 QTEST_GUILESS_MAIN(StationConfigCheckTest)

@@ -1,3 +1,7 @@
+#include "support/file_bytes.h"
+#include "config/data_source_registration.h"
+#include "config/tds_driver_library.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -6,6 +10,7 @@
 
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -15,10 +20,19 @@ struct ToolRun {
     QString err;
 };
 
-ToolRun runTool(const QStringList &args)
+QString toolPath()
+{
+    return qEnvironmentVariable("STATION_BIN_DIR") + QStringLiteral("/station-config");
+}
+
+// The tool, or with `runner` (a program and its arguments) the tool run by it.
+ToolRun runTool(const QStringList &args, const QStringList &runner = {})
 {
     QProcess process;
-    process.start(qEnvironmentVariable("STATION_BIN_DIR") + QStringLiteral("/station-config"), args);
+    if (runner.isEmpty())
+        process.start(toolPath(), args);
+    else
+        process.start(runner.first(), runner.mid(1) + QStringList{toolPath()} + args);
     ToolRun run;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return run;
@@ -27,6 +41,25 @@ ToolRun runTool(const QStringList &args)
     run.err = QString::fromLocal8Bit(process.readAllStandardError());
     return run;
 }
+
+void writeOrRemove(const QString &path, const QByteArray &content)
+{
+    QFile::remove(path);
+    QFile file(path);
+    if (!content.isNull())
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+}
+
+// Other programs' entries in the machine's files, which a registration must leave as they are.
+const QByteArray kOtherProgramsIni = "; reports of the mill\n[ODBC Data Sources]\nREPORTS=FreeTDS\n\n[REPORTS]\n"
+                                     "Driver=FreeTDS\nServer=rep.example\nPort=1433\n";
+const QByteArray kOtherServersConf = "# mill servers\n[global]\n\ttds version = auto\n\n[reports]\n"
+                                     "\thost = rep.example\n\tport = 1433\n";
+// The station's entries for the server MILLDB, user sa, database KNIT; %DRIVER% stands for the
+// FreeTDS driver library.
+const QByteArray kStationDataSource = "[AGFDXQ_QQDU]\nDatabase=KNIT\nDescription=DSN for DERURI Report\n"
+                                      "Driver=%DRIVER%\nLastUser=sa\nServer=MILLDB\nPort=14580\nTDS_Version=7.0\n";
+const QByteArray kStationServerEntry = "[MILLDB]\n\thost = MILLDB\n\tport = 14580\n\ttds version = 7.0\n";
 
 QString shownValues(const QStringList &values)
 {
@@ -108,21 +141,166 @@ class StationConfigToolTest : public QObject {
 
 private:
     QTemporaryDir folder_;
+    QTemporaryDir odbcFolder_;  // the machine's system folder of unixODBC and FreeTDS, for the test
 
     QString filePath(const QString &name = QStringLiteral("AGFDXQ_QQDU.DAT")) const
     {
         return folder_.filePath(name);
     }
+    QString odbcIni() const { return odbcFolder_.filePath(QStringLiteral("odbc.ini")); }
+    QString freeTdsConf() const { return odbcFolder_.filePath(QStringLiteral("freetds.conf")); }
 
 private slots:
+    // Every write registers (the tool inherits these): never into the machine's own files.
     void initTestCase()
     {
-        QVERIFY(folder_.isValid());
+        QVERIFY(folder_.isValid() && odbcFolder_.isValid());
+        qputenv("ODBCSYSINI", QFile::encodeName(odbcFolder_.path()));
+        qputenv("FREETDSCONF", QFile::encodeName(freeTdsConf()));
     }
 
     void cleanup()
     {
         QFile::remove(filePath());
+        qputenv("FREETDSCONF", QFile::encodeName(freeTdsConf()));
+    }
+
+    // `write` registers the data source and the FreeTDS entry as the station does at start: once,
+    // in place of an earlier registration, and every other program's entry as it was.
+    void writeRegistersOnceBesideOtherPrograms_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QByteArray>("ini");  // before; a null array: no file
+        QTest::addColumn<QByteArray>("conf");
+        QTest::addColumn<QByteArray>("iniAfter");
+        QTest::addColumn<QByteArray>("confAfter");
+        QTest::newRow("no files yet") << "MILLDB" << QByteArray() << QByteArray()
+                                      << QByteArray(kStationDataSource + "\n[ODBC Data Sources]\nAGFDXQ_QQDU=SQL Server\n")
+                                      << kStationServerEntry;
+        QTest::newRow("beside other programs' entries")
+            << "MILLDB" << kOtherProgramsIni << kOtherServersConf
+            << QByteArray("; reports of the mill\n[ODBC Data Sources]\nREPORTS=FreeTDS\nAGFDXQ_QQDU=SQL Server\n\n"
+                          "[REPORTS]\nDriver=FreeTDS\nServer=rep.example\nPort=1433\n\n"
+                          + kStationDataSource)
+            << QByteArray(kOtherServersConf + "\n" + kStationServerEntry);
+        // The host, port and database are set in place; the mill's own settings stay.
+        QTest::newRow("an earlier registration elsewhere")
+            << "MILLDB"
+            << QByteArray("[AGFDXQ_QQDU]\nServer=OLDHOST\nPort=1433\nDatabase=OLD\nTrace=Yes\n\n" + kOtherProgramsIni)
+            << QByteArray("[MILLDB]\n\thost = OLDHOST\n\tport = 1433\n\tencryption = require\n\n" + kOtherServersConf)
+            << QByteArray("[AGFDXQ_QQDU]\nServer=MILLDB\nPort=14580\nDatabase=KNIT\nTrace=Yes\n"
+                          "Description=DSN for DERURI Report\nDriver=%DRIVER%\nLastUser=sa\nTDS_Version=7.0\n\n"
+                          "; reports of the mill\n[ODBC Data Sources]\nREPORTS=FreeTDS\nAGFDXQ_QQDU=SQL Server\n\n"
+                          "[REPORTS]\nDriver=FreeTDS\nServer=rep.example\nPort=1433\n")
+            << QByteArray(kStationServerEntry + "\tencryption = require\n\n" + kOtherServersConf);
+        // Nobody but the station reaches an embedded file.
+        QTest::newRow("embedded database") << "sqlite" << kOtherProgramsIni << kOtherServersConf
+                                           << kOtherProgramsIni << kOtherServersConf;
+    }
+    void writeRegistersOnceBesideOtherPrograms()
+    {
+        QFETCH(QString, server);
+        QFETCH(QByteArray, ini);
+        QFETCH(QByteArray, conf);
+        QFETCH(QByteArray, iniAfter);
+        QFETCH(QByteArray, confAfter);
+        writeOrRemove(odbcIni(), ini);
+        writeOrRemove(freeTdsConf(), conf);
+        iniAfter.replace("%DRIVER%", FindTdsDriverLibrary().toLatin1());
+
+        const ToolRun write = runTool({"write", filePath(), server, "sa", "secret", "KNIT"});
+        QVERIFY2(write.exitCode == 0, qPrintable(write.err));
+        QCOMPARE(readFile(odbcIni()), iniAfter);
+        QCOMPARE(readFile(freeTdsConf()), confAfter);
+        QVERIFY(!readFile(odbcIni()).contains("secret") && !readFile(freeTdsConf()).contains("secret"));
+
+        // Registering again changes nothing, nor does the station's own registration at its start
+        // (which also writes entries for an embedded file).
+        QCOMPARE(runTool({"register", filePath()}).exitCode, 0);
+        if (server != QStringLiteral("sqlite"))
+            RegisterDataSource(folder_.path());
+        QCOMPARE(readFile(odbcIni()), iniAfter);
+        QCOMPARE(readFile(freeTdsConf()), confAfter);
+    }
+
+    // Where the tool may not write a file, the site file is written all the same, and the tool
+    // says which file failed and what to run, with its own exit code.
+    void registrationThatCannotBeWrittenSaysWhatToRun_data()
+    {
+        QTest::addColumn<bool>("iniIsFolder");
+        QTest::addColumn<QString>("conf");  // FREETDSCONF, in the test's system folder
+        QTest::newRow("odbc.ini is a folder") << true << "freetds.conf";
+        QTest::newRow("freetds.conf under a plain file") << false << "plain/freetds.conf";
+        QTest::newRow("freetds.conf in a missing folder") << false << "missing/freetds.conf";
+        QTest::newRow("neither") << true << "missing/freetds.conf";
+    }
+    void registrationThatCannotBeWrittenSaysWhatToRun()
+    {
+        QFETCH(bool, iniIsFolder);
+        QFETCH(QString, conf);
+        writeOrRemove(odbcIni(), {});
+        writeOrRemove(freeTdsConf(), {});
+        writeOrRemove(odbcFolder_.filePath(QStringLiteral("plain")), "x");
+        if (iniIsFolder)
+            QVERIFY(QDir().mkdir(odbcIni()));
+        const QString confPath = odbcFolder_.filePath(conf);
+        qputenv("FREETDSCONF", QFile::encodeName(confPath));
+        const auto cleanUp = qScopeGuard([this] { QDir(odbcIni()).removeRecursively(); });
+
+        const QStringList values{"MILLDB", "sa", "secret", "KNIT"};
+        const QString command = QStringLiteral(" register ") + QFileInfo(filePath()).absoluteFilePath();
+        for (const QStringList &args : {QStringList{"write", filePath()} + values, QStringList{"register", filePath()}}) {
+            const ToolRun run = runTool(args);
+            QCOMPARE(run.exitCode, 6);
+            QVERIFY2(run.err.contains(QStringLiteral("cannot write")), qPrintable(run.err));
+            QCOMPARE(run.err.contains(odbcIni()), iniIsFolder);
+            QCOMPARE(run.err.contains(confPath), conf != QStringLiteral("freetds.conf"));
+            QVERIFY2(run.err.contains(toolPath() + command), qPrintable(run.err));
+        }
+        // The site file is there, and whichever file could be written holds its entry.
+        QCOMPARE(runTool({"show", filePath(), "--reveal"}).out, shownValues(values));
+        QCOMPARE(readFile(odbcIni()).contains("[AGFDXQ_QQDU]"), !iniIsFolder);
+        QCOMPARE(readFile(confPath).contains("[MILLDB]"), conf == QStringLiteral("freetds.conf"));
+        QCOMPARE(readFile(odbcFolder_.filePath(QStringLiteral("plain"))), QByteArray("x"));
+    }
+
+    // The story of a kiosk user who writes the site file: the machine's files are root's, so the
+    // tool says to run register as the administrator, and that then registers.
+    void kioskUserIsSentToTheAdministrator()
+    {
+        if (::geteuid() != 0)
+            QSKIP("only root can act as another user here");
+        QTemporaryDir dir;
+        const QString etc = dir.filePath(QStringLiteral("etc"));
+        const QString system = dir.filePath(QStringLiteral("system"));
+        QVERIFY(QDir().mkpath(etc) && QDir().mkpath(system));
+        const auto everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                              | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                              | QFileDevice::ExeOther;
+        QVERIFY(QFile::setPermissions(dir.path(), everyone) && QFile::setPermissions(system, everyone));
+        QVERIFY(::chown(QFile::encodeName(etc).constData(), 65534, 65534) == 0);
+        const QString ini = system + QStringLiteral("/odbc.ini");
+        const QString conf = system + QStringLiteral("/freetds.conf");
+        writeOrRemove(ini, kOtherProgramsIni);
+        writeOrRemove(conf, kOtherServersConf);
+        qputenv("ODBCSYSINI", QFile::encodeName(system));
+        qputenv("FREETDSCONF", QFile::encodeName(conf));
+        const auto restore = qScopeGuard([this] { qputenv("ODBCSYSINI", QFile::encodeName(odbcFolder_.path())); });
+        const QString file = etc + QStringLiteral("/AGFDXQ_QQDU.DAT");
+
+        const QStringList asNobody{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+        const ToolRun write = runTool({"write", file, "MILLDB", "sa", "secret", "KNIT"}, asNobody);
+        QCOMPARE(write.exitCode, 6);
+        QVERIFY2(write.err.contains(QStringLiteral("Permission denied")), qPrintable(write.err));
+        QVERIFY2(write.err.contains(QStringLiteral("run: sudo ") + toolPath() + QStringLiteral(" register ") + file),
+                 qPrintable(write.err));
+        QCOMPARE(readFile(ini), kOtherProgramsIni);
+        QCOMPARE(readFile(conf), kOtherServersConf);
+
+        const ToolRun registered = runTool({"register", file});
+        QVERIFY2(registered.exitCode == 0, qPrintable(registered.err));
+        QVERIFY(readFile(ini).contains("[AGFDXQ_QQDU]") && readFile(conf).contains("[MILLDB]"));
+        QVERIFY(readFile(ini).startsWith(kOtherProgramsIni.left(40)));
     }
 
     void writtenValuesReadBack_data()
@@ -303,6 +481,7 @@ private slots:
         QTest::newRow("unknown command") << QStringList{"list", "x"};
         QTest::newRow("write with three values") << QStringList{"write", "f", "s", "u", "p"};
         QTest::newRow("show with an unknown option") << QStringList{"show", "f", "--all"};
+        QTest::newRow("register without a file") << QStringList{"register"};
     }
     void wrongArgumentsShowUsage()
     {

@@ -1,9 +1,11 @@
 #include "check_command.h"
+#include "register_command.h"
+#include "registration_check.h"
+#include "server_risks.h"
 #include "site_values.h"
 #include "tcp_probe.h"
+#include "tls_refusal.h"
 
-#include "app/message_boxes.h"
-#include "app/program_end.h"
 #include "clock/shift_rule.h"
 #include "config/site_config.h"
 #include "db/db_connector.h"
@@ -19,30 +21,6 @@
 namespace {
 
 constexpr int kProbeTimeoutMillis = 5000;
-
-// GetServerTime shows a message and ends the program only when it has no connector, which
-// cannot happen here; should it, the message goes to the error output.
-class PrintedMessages : public MessageBoxes {
-public:
-    explicit PrintedMessages(QTextStream &err) : err_(err) {}
-    Answer show(const QString &title, const QString &text, Icon, Buttons) override
-    {
-        err_ << "station-config: " << title << ": " << text << Qt::endl;
-        return Answer::No;
-    }
-
-private:
-    QTextStream &err_;
-};
-
-class NoEnd : public ProgramEnd {
-public:
-    void end(int) override { ended_ = true; }
-    bool ended() const override { return ended_; }
-
-private:
-    bool ended_ = false;
-};
 
 bool isEmbedded(const QString &server)
 {
@@ -99,19 +77,21 @@ int RunCheckCommand(const QString &filePath, QTextStream &out, QTextStream &err)
     }
     out << "site configuration: " << QFileInfo(filePath).absoluteFilePath() << Qt::endl;
     describeTarget(connector, folder, out);
+    const bool registered = ReportRegistration(connector, out);
 
     if (!connector.Connect()) {
+        const QString tls = isEmbedded(connector.Server) ? QString() : explainTlsRefusal(connector.Server);
+        if (!tls.isEmpty())
+            err << "station-config: " << tls << Qt::endl;
         err << "station-config: cannot connect; the station would start and show \"Server Error\" at its"
                " first query"
             << Qt::endl;
-        return kCheckNotConnected;
+        return tls.isEmpty() ? kCheckNotConnected : kCheckTlsRefused;
     }
     out << "connected" << Qt::endl;
 
     bool lacking = false;
-    PrintedMessages messages(err);
-    NoEnd end;
-    const QString serverTime = GetServerTime(&connector, messages, end);
+    const QString serverTime = GetServerTime(&connector).value_or(QString());
     const std::optional<WorkShift> shift = ShiftRule(serverTime);
     if (shift) {
         out << "server time: " << serverTime << Qt::endl
@@ -136,8 +116,26 @@ int RunCheckCommand(const QString &filePath, QTextStream &out, QTextStream &err)
             << " of the tables and columns the station reads or writes" << Qt::endl;
         lacking = true;
     }
+    QStringList risks;
+    if (!isEmbedded(connector.Server)) {
+        QStringList facts;
+        risks = serverRisks(query, &facts);
+        for (const QString &line : facts + risks)
+            out << line << Qt::endl;
+    }
     if (lacking)
         return kCheckDatabaseLacking;
+    if (!registered) {
+        err << "station-config: the station is ready, but the mill's other programs do not find its database"
+               " as the site configuration names it; as the administrator run: "
+            << RegisterCommandLine(filePath) << Qt::endl;
+        return kCheckNotRegistered;
+    }
+    if (!risks.isEmpty()) {
+        err << "station-config: the server would make the station go wrong in " << risks.size() << " way(s)"
+            << Qt::endl;
+        return kCheckServerRisks;
+    }
     out << "ready" << Qt::endl;
     return kCheckReady;
 }

@@ -1,6 +1,9 @@
 // station-config: writes, shows and checks the scrambled site configuration file of a station,
-// for the people who install stations.
+// and registers the station's data source for the mill's other programs, for the people who
+// install stations.
 #include "check_command.h"
+#include "exit_codes.h"
+#include "register_command.h"
 #include "show_command.h"
 #include "write_command.h"
 
@@ -10,14 +13,32 @@
 
 namespace {
 
-constexpr int kUsageError = 2;
-
 int usage(QTextStream &err)
 {
     err << "Usage: station-config write FILE SERVER USER PASSWORD DATABASE" << Qt::endl
+        << "       station-config register FILE" << Qt::endl
         << "       station-config show FILE [--reveal]" << Qt::endl
-        << "       station-config check FILE" << Qt::endl;
-    return kUsageError;
+        << "       station-config check FILE" << Qt::endl
+        << Qt::endl
+        << "write also registers the ODBC data source and the FreeTDS server entry of a SQL Server for" << Qt::endl
+        << "the mill's other programs, as register does for a file already written; run it as root." << Qt::endl
+        << Qt::endl
+        << "Exit codes:" << Qt::endl
+        << "  " << kExitDone << "  done; check: ready" << Qt::endl
+        << "  " << kExitFileUnusable << "  write: nothing written (values refused, FILE not a regular file);" << Qt::endl
+        << "     show, check, register: FILE cannot be read" << Qt::endl
+        << "  " << kExitUsage << "  wrong arguments" << Qt::endl
+        << "  " << kCheckNotConnected << "  check: no connection" << Qt::endl
+        << "  " << kCheckDatabaseLacking << "  check: connected, but no server time, or tables or columns missing" << Qt::endl
+        << "  " << kCheckNotRegistered << "  check: the station is ready, but the data source or the FreeTDS entry" << Qt::endl
+        << "     is missing or differs from FILE" << Qt::endl
+        << "  " << kRegisterNotAllowed << "  write, register: FILE is written and read, but odbc.ini or freetds.conf" << Qt::endl
+        << "     could not be written; the message says what to run instead" << Qt::endl
+        << "  " << kCheckTlsRefused << "  check: no connection, as this machine's TLS library refuses what the server" << Qt::endl
+        << "     offers (a TLS: line says what and how to allow it for the station alone)" << Qt::endl
+        << "  " << kCheckServerRisks << "  check: all there, but the SQL Server would make the station go wrong" << Qt::endl
+        << "     (risk: lines)" << Qt::endl;
+    return kExitUsage;
 }
 
 }  // namespace
@@ -30,8 +51,12 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments().mid(1);
     const QString command = args.value(0);
 
-    if (command == QStringLiteral("write") && args.size() == 6)
-        return RunWriteCommand(args.at(1), args.mid(2), out, err);
+    if (command == QStringLiteral("write") && args.size() == 6) {
+        const int written = RunWriteCommand(args.at(1), args.mid(2), out, err);
+        return written != kExitDone ? written : RunRegisterCommand(args.at(1), out, err);
+    }
+    if (command == QStringLiteral("register") && args.size() == 2)
+        return RunRegisterCommand(args.at(1), out, err);
     if (command == QStringLiteral("show") && args.size() == 2)
         return RunShowCommand(args.at(1), false, out, err);
     if (command == QStringLiteral("show") && args.size() == 3 && args.at(2) == QStringLiteral("--reveal"))

@@ -1,4 +1,5 @@
 #include "show_command.h"
+#include "exit_codes.h"
 #include "site_values.h"
 
 #include "config/site_config.h"
@@ -11,7 +12,7 @@ int RunShowCommand(const QString &filePath, bool revealPassword, QTextStream &ou
         const SiteField read = ReadSiteConfigFileField(filePath, field);
         if (!read.ok) {
             err << "station-config: " << read.error << Qt::endl;
-            return 1;
+            return kExitFileUnusable;
         }
         QString shown = read.value;
         // A fixed mask, so that not even the password's length shows; an empty one stays empty.
@@ -21,5 +22,5 @@ int RunShowCommand(const QString &filePath, bool revealPassword, QTextStream &ou
     }
     for (const QString &line : lines)
         out << line << Qt::endl;
-    return 0;
+    return kExitDone;
 }

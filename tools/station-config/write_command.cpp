@@ -1,4 +1,5 @@
 #include "write_command.h"
+#include "exit_codes.h"
 #include "site_values.h"
 
 #include "config/site_config.h"
@@ -129,7 +130,7 @@ int RunWriteCommand(const QString &filePath, const QStringList &values, QTextStr
         if (!reason.isEmpty()) {
             err << "station-config: cannot store the values: " << reason << "; nothing was written"
                 << Qt::endl;
-            return 1;
+            return kExitFileUnusable;
         }
     }
 
@@ -137,7 +138,7 @@ int RunWriteCommand(const QString &filePath, const QStringList &values, QTextStr
         err << "station-config: " << filePath
             << " is not a regular file (a link, folder, FIFO or device is never replaced); nothing was written"
             << Qt::endl;
-        return 1;
+        return kExitFileUnusable;
     };
     if (!isReplaceable(filePath))
         return refuseTarget();
@@ -150,7 +151,7 @@ int RunWriteCommand(const QString &filePath, const QStringList &values, QTextStr
     if (!temp.open() || temp.write(content) != content.size() || !temp.flush()) {
         err << "station-config: cannot write in " << target.absolutePath() << ": "
             << temp.errorString() << Qt::endl;
-        return 1;
+        return kExitFileUnusable;
     }
     temp.close();
 
@@ -161,14 +162,14 @@ int RunWriteCommand(const QString &filePath, const QStringList &values, QTextStr
                " reading would cut the text, so it would read back a different value;"
                " choose another value. Nothing was written."
             << Qt::endl;
-        return 1;
+        return kExitFileUnusable;
     }
 
     temp.setPermissions(kOwnerOnly);
     if (!keepOwner(temp.fileName(), target)) {
         err << "station-config: " << filePath << " belongs to another user, who must keep it;"
             << " write it as that user or as root. Nothing was written." << Qt::endl;
-        return 1;
+        return kExitFileUnusable;
     }
     if (!isReplaceable(filePath))  // something took its place while we wrote
         return refuseTarget();
@@ -177,9 +178,9 @@ int RunWriteCommand(const QString &filePath, const QStringList &values, QTextStr
         != 0) {
         err << "station-config: cannot write " << filePath << ": " << std::strerror(errno)
             << Qt::endl;
-        return 1;
+        return kExitFileUnusable;
     }
     temp.setAutoRemove(false);
     out << "station-config: wrote " << filePath << Qt::endl;
-    return 0;
+    return kExitDone;
 }

@@ -1,5 +1,5 @@
 // station-demo-db FILE [--rolls N]: makes an embedded production database with demo data.
-#include "db/demo_database.h"
+#include "demo/demo_database.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

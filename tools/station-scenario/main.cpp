@@ -1,10 +1,12 @@
 // Plays scenario files against the whole station, in-process and offscreen, each on a fresh
 // station and a fresh embedded database.
 //
-//   station-scenario [--trace-sql FILE] [--server sqlite|tds] SCENARIO...
+//   station-scenario [--trace-sql FILE] [--server sqlite|tds] [--encryption off|on|required] SCENARIO...
 //
 // --server tds serves each fresh database through the test TDS endpoint (tds-endpoint beside
-// this program), so the station reaches it through ODBC and FreeTDS as it reaches SQL Server.
+// this program), so the station reaches it through ODBC and FreeTDS as it reaches SQL Server;
+// --encryption makes the endpoint encrypt as SQL Server does with that setting (off: the login
+// alone).
 // Prints the failed steps of each file and last "N passed, M failed" (files); exits 0 only when
 // every file passed. --trace-sql writes every statement the station hands to its database, as
 // SQL Server would receive it, each followed by a line holding only GO.
@@ -36,7 +38,9 @@ void print(const QString &line)
 
 int usage()
 {
-    std::fputs("usage: station-scenario [--trace-sql FILE] [--server sqlite|tds] SCENARIO...\n", stderr);
+    std::fputs("usage: station-scenario [--trace-sql FILE] [--server sqlite|tds] [--encryption off|on|required] "
+               "SCENARIO...\n",
+               stderr);
     return 2;
 }
 
@@ -64,6 +68,10 @@ int main(int argc, char *argv[])
                 server = ScenarioServer::Tds;
             else if (which != QLatin1String("sqlite"))
                 return usage();
+        } else if (args[i] == QLatin1String("--encryption")) {
+            if (i + 1 >= args.size())
+                return usage();
+            qputenv("TDS_ENDPOINT_TLS", "--encryption " + args[++i].toUtf8());
         } else {
             files << args[i];
         }

@@ -1,6 +1,6 @@
-#include "db/demo_database.h"
+#include "demo/demo_database.h"
 
-#include "db/demo_tables.h"
+#include "demo/demo_tables.h"
 #include "db/embedded_schema.h"
 #include "db/sqlite_file.h"
 

@@ -1,9 +1,8 @@
-#include "keypad/keypad.h"
+#include "registration/registration.h"
 
 #include "app/frmfac.h"
 #include "app/text_box.h"
-#include "keypad/keypad_messages.h"
-#include "lookup/number_format.h"
+#include "text/number_format.h"
 
 #include <QLabel>
 
@@ -21,12 +20,12 @@ double sumOf(const std::array<TextBox *, N> &boxes)
 
 } // namespace
 
-void Keypad::recomputeCountTotal()
+void Registration::recomputeCountTotal()
 {
     w.ui.LBDPoor[13]->setText(plainNumber(sumOf(w.ui.txtPoor_SUB1)));
 }
 
-void Keypad::recomputeWeightTotal()
+void Registration::recomputeWeightTotal()
 {
     // Compared as shown: 0.1 + 0.2 is the 0.3 on the screen, not a hair above it.
     const double sum = sumOf(w.ui.txtPoor_SUB2);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/demo_database.h"
+#include "demo/demo_database.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "db/row_inserter.h"
+#include "demo/row_inserter.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

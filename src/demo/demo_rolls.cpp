@@ -1,7 +1,7 @@
-#include "db/demo_tables.h"
+#include "demo/demo_tables.h"
 
 #include "db/production_tables.h"
-#include "db/row_inserter.h"
+#include "demo/row_inserter.h"
 
 #include <QMap>
 #include <QSqlDatabase>

@@ -1,0 +1,191 @@
+// `station-config check` when encryption is why the station cannot log in: against the TDS
+// endpoint offering an old TLS version, on a machine whose GnuTLS configuration refuses it, and
+// the explanation's rules for offers and configurations the endpoint cannot play.
+
+#include "support/tds_endpoint_process.h"
+#include "tls_refusal.h"
+
+#include "db/embedded_schema.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(TlsOffer)
+
+namespace {
+
+// A current kiosk's machine-wide GnuTLS configuration: no TLS before 1.2, for every program.
+const QByteArray kModernOnly = "[overrides]\ndisabled-version = tls1.0\ndisabled-version = tls1.1\n";
+
+TlsOffer offered(quint16 version, quint16 cipherSuite = 0xc013)
+{
+    TlsOffer offer;
+    offer.outcome = TlsOffer::Outcome::Offered;
+    offer.version = version;
+    offer.cipherSuite = cipherSuite;
+    return offer;
+}
+
+} // namespace
+
+class StationConfigTlsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void checkExplainsTheRefusal_data();
+    void checkExplainsTheRefusal();
+    void explanationRules_data();
+    void explanationRules();
+    void serverHelloRead_data();
+    void serverHelloRead();
+};
+
+void StationConfigTlsTest::checkExplainsTheRefusal_data()
+{
+    QTest::addColumn<QString>("endpoint");
+    QTest::addColumn<QByteArray>("gnutlsConfig");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("explanation"); // "" : no TLS line
+
+    QTest::newRow("TLS 1.0 server, machine refuses TLS 1.0")
+        << "--encryption off --tls-version 1.0" << kModernOnly << 7
+        << "station-config: TLS: the server offers TLS 1.0 at most, which this machine's TLS library (GnuTLS, as "
+           "FreeTDS uses it) refuses: GNUTLS_CONFIG disables it for every program. For this station alone, start it "
+           "with GNUTLS_SYSTEM_PRIORITY_FILE naming a copy of that file without the line \"disabled-version = "
+           "tls1.0\" (see the README); better, give the server TLS 1.2";
+    QTest::newRow("TLS 1.1 server forcing encryption, allowlist of TLS 1.2")
+        << "--encryption required --tls-version 1.1"
+        << QByteArray("[global]\noverride-mode = allowlist\n[overrides]\nenabled-version = tls1.2\n") << 7
+        << "with the line \"enabled-version = tls1.1\" added";
+    // The remedy: the station's own copy without the line; the check then gets in.
+    QTest::newRow("TLS 1.0 server, the station's own file allows it")
+        << "--encryption off --tls-version 1.0" << QByteArray("[overrides]\ndisabled-version = tls1.1\n") << 0 << "";
+    QTest::newRow("TLS 1.2 server, machine refuses older ones") << "--encryption required" << kModernOnly << 0 << "";
+    QTest::newRow("server without encryption") << "--encryption not-supported" << kModernOnly << 0 << "";
+}
+
+void StationConfigTlsTest::checkExplainsTheRefusal()
+{
+    QFETCH(QString, endpoint);
+    QFETCH(QByteArray, gnutlsConfig);
+    QFETCH(int, exitCode);
+    QFETCH(QString, explanation);
+
+    QTemporaryDir dir;
+    const QString database = dir.filePath(QStringLiteral("mill.db"));
+    QVERIFY(createEmbeddedDatabase(database));
+    qputenv("TDS_ENDPOINT_TLS", endpoint.toUtf8());
+    TdsEndpointProcess server;
+    QString error;
+    const bool started = server.start(database, &error);
+    qunsetenv("TDS_ENDPOINT_TLS");
+    QVERIFY2(started, qPrintable(error));
+
+    const QString gnutlsPath = dir.filePath(QStringLiteral("gnutls.config"));
+    QFile config(gnutlsPath);
+    QVERIFY(config.open(QIODevice::WriteOnly) && config.write(gnutlsConfig) == gnutlsConfig.size());
+    config.close();
+
+    const QString tool = qEnvironmentVariable("STATION_BIN_DIR") + QStringLiteral("/station-config");
+    const QString site = dir.filePath(QStringLiteral("AGFDXQ_QQDU.DAT"));
+    QCOMPARE(QProcess::execute(tool, {"write", site, server.serverField(), "station", "secret", "MILL"}), 0);
+    QProcess check;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("GNUTLS_SYSTEM_PRIORITY_FILE"), gnutlsPath);
+    check.setProcessEnvironment(environment);
+    check.start(tool, {"check", site});
+    QVERIFY(check.waitForFinished(60000));
+    const QString out = QString::fromUtf8(check.readAllStandardOutput());
+    const QStringList err = QString::fromUtf8(check.readAllStandardError()).split('\n');
+    QVERIFY2(check.exitCode() == exitCode, qPrintable(out + err.join('\n')));
+    const QStringList tlsLines = err.filter(QStringLiteral("station-config: TLS: "));
+    if (explanation.isEmpty()) {
+        QVERIFY2(tlsLines.isEmpty(), qPrintable(err.join('\n')));
+        QVERIFY2(out.contains(QStringLiteral("\nconnected\n")), qPrintable(out));
+        return;
+    }
+    QCOMPARE(tlsLines.size(), 1);
+    QVERIFY2(tlsLines[0].contains(QString(explanation).replace(QLatin1String("GNUTLS_CONFIG"), gnutlsPath)),
+             qPrintable(tlsLines[0]));
+    // The failure itself is still told as before.
+    QVERIFY(err.contains(QStringLiteral("station-config: cannot connect; the station would start and show "
+                                        "\"Server Error\" at its first query")));
+}
+
+void StationConfigTlsTest::explanationRules_data()
+{
+    QTest::addColumn<TlsOffer>("offer");
+    QTest::addColumn<QByteArray>("gnutlsConfig");
+    QTest::addColumn<QString>("explanation"); // a part of the line; "" : no line
+
+    // This machine's GnuTLS speaks TLS 1.0 and 1.1 unless its configuration says otherwise, so
+    // an old version alone explains nothing.
+    QTest::newRow("TLS 1.0, nothing disabled") << offered(0x0301) << QByteArray() << "";
+    QTest::newRow("TLS 1.1, machine refuses it")
+        << offered(0x0302) << kModernOnly << "the server offers TLS 1.1 at most";
+    QTest::newRow("TLS 1.2, machine refuses older ones") << offered(0x0303) << kModernOnly << "";
+    QTest::newRow("TLS 1.0 disabled in a comment only")
+        << offered(0x0301) << QByteArray("[overrides]\n# disabled-version = tls1.0\n") << "";
+    QTest::newRow("blanks and case as written by hand")
+        << offered(0x0301) << QByteArray("[overrides]\n  Disabled-Version =  TLS1.0  \n")
+        << "without the line \"disabled-version = tls1.0\"";
+    // Ciphers GnuTLS never offers, whatever its configuration says.
+    QTest::newRow("3DES") << offered(0x0301, 0x000a) << QByteArray()
+                          << "offers TLS 1.0 with the cipher TLS_RSA_WITH_3DES_EDE_CBC_SHA at best";
+    QTest::newRow("RC4") << offered(0x0301, 0x0005) << QByteArray() << "TLS_RSA_WITH_RC4_128_SHA";
+    TlsOffer none;
+    none.outcome = TlsOffer::Outcome::NoEncryption;
+    QTest::newRow("no encryption offered") << none << kModernOnly << "";
+    TlsOffer refused;
+    refused.outcome = TlsOffer::Outcome::Refused;
+    QTest::newRow("hello refused by the server") << refused << kModernOnly << "";
+}
+
+void StationConfigTlsTest::explanationRules()
+{
+    QFETCH(TlsOffer, offer);
+    QFETCH(QByteArray, gnutlsConfig);
+    QFETCH(QString, explanation);
+    const QString line = tlsRefusalLine(offer, QStringLiteral("/etc/gnutls/config"), gnutlsConfig);
+    if (explanation.isEmpty())
+        QCOMPARE(line, QString());
+    else
+        QVERIFY2(line.contains(explanation), qPrintable(line));
+}
+
+void StationConfigTlsTest::serverHelloRead_data()
+{
+    QTest::addColumn<QByteArray>("records");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<int>("version");
+    QTest::addColumn<int>("cipherSuite");
+
+    // Record header, ServerHello header, version, 32 bytes of random, session id, cipher suite.
+    const QByteArray random(32, '\x11');
+    const QByteArray hello = QByteArray::fromHex("160301005102000051") + QByteArray::fromHex("0301") + random +
+                             QByteArray::fromHex("04aabbccdd") + QByteArray::fromHex("000a00");
+    QTest::newRow("TLS 1.0, 3DES, with a session id") << hello << int(TlsOffer::Outcome::Offered) << 0x0301 << 0x000a;
+    const QByteArray modern = QByteArray::fromHex("160303004a02000046") + QByteArray::fromHex("0303") + random +
+                              QByteArray::fromHex("00") + QByteArray::fromHex("c03000");
+    QTest::newRow("TLS 1.2, ECDHE AES-GCM") << modern << int(TlsOffer::Outcome::Offered) << 0x0303 << 0xc030;
+    QTest::newRow("alert") << QByteArray::fromHex("15030100020228") << int(TlsOffer::Outcome::Refused) << 0 << 0;
+    QTest::newRow("cut short") << hello.left(40) << int(TlsOffer::Outcome::NoAnswer) << 0 << 0;
+    QTest::newRow("nothing") << QByteArray() << int(TlsOffer::Outcome::NoAnswer) << 0 << 0;
+}
+
+void StationConfigTlsTest::serverHelloRead()
+{
+    QFETCH(QByteArray, records);
+    QFETCH(int, outcome);
+    QFETCH(int, version);
+    QFETCH(int, cipherSuite);
+    const TlsOffer offer = readServerHello(records);
+    QCOMPARE(int(offer.outcome), outcome);
+    QCOMPARE(int(offer.version), version);
+    QCOMPARE(int(offer.cipherSuite), cipherSuite);
+}
+
+QTEST_GUILESS_MAIN(StationConfigTlsTest)
+#include "station_config_tls_test.moc"

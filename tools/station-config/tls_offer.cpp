@@ -1,0 +1,232 @@
+#include "tls_offer.h"
+
+#include <QDeadlineTimer>
+#include <QRandomGenerator>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr quint8 kPreloginPacket = 0x12;
+constexpr quint8 kEncryptionOption = 0x01;
+constexpr quint8 kEncryptOff = 0x00; // "if available", as FreeTDS asks by default
+constexpr quint8 kEncryptNotSupported = 0x02;
+constexpr int kTdsHeader = 8;
+constexpr quint8 kTlsHandshake = 0x16;
+constexpr quint8 kTlsAlert = 0x15;
+constexpr quint8 kServerHello = 0x02;
+
+void put16(QByteArray &out, int v)
+{
+    out.append(static_cast<char>((v >> 8) & 0xFF)).append(static_cast<char>(v & 0xFF));
+}
+
+QByteArray withLength16(const QByteArray &body)
+{
+    QByteArray out;
+    put16(out, static_cast<int>(body.size()));
+    return out + body;
+}
+
+QByteArray extension(int type, const QByteArray &body)
+{
+    QByteArray out;
+    put16(out, type);
+    return out + withLength16(body);
+}
+
+QByteArray list16(std::initializer_list<int> values)
+{
+    QByteArray out;
+    for (const int v : values)
+        put16(out, v);
+    return out;
+}
+
+QByteArray tdsPacket(quint8 type, const QByteArray &payload)
+{
+    QByteArray out;
+    out.append(static_cast<char>(type)).append('\x01'); // end of message
+    put16(out, static_cast<int>(payload.size()) + kTdsHeader);
+    out.append(QByteArray("\0\0\x01\0", 4)); // process id, packet 1, window
+    return out + payload;
+}
+
+QByteArray prelogin()
+{
+    // VERSION (6 bytes) and ENCRYPTION (1 byte) after the two 5-byte entries and the terminator.
+    QByteArray out("\x00\x00\x0b\x00\x06\x01\x00\x11\x00\x01\xff", 11);
+    out.append(QByteArray("\x09\x00\x00\x00\x00\x00", 6));
+    out.append(static_cast<char>(kEncryptOff));
+    return tdsPacket(kPreloginPacket, out);
+}
+
+// A hello as a current client sends it, but also offering what old servers speak.
+QByteArray clientHello()
+{
+    QByteArray body("\x03\x03", 2); // up to TLS 1.2: SQL Server speaks no TLS 1.3 in TDS 7.x
+    for (int i = 0; i < 8; ++i) {
+        const quint32 r = QRandomGenerator::global()->generate();
+        body.append(reinterpret_cast<const char *>(&r), 4);
+    }
+    body.append('\0'); // no session to resume
+    body += withLength16(list16({0xc02f, 0xc030, 0xc02b, 0xc02c, 0xc013, 0xc014, 0xc009, 0xc00a, 0x009c, 0x009d, 0x002f,
+                                 0x0035, 0x000a, 0x0005, 0x0004, 0x00ff}));
+    body.append(QByteArray("\x01\x00", 2)); // no compression
+    QByteArray extensions;
+    extensions += extension(0x000a, withLength16(list16({0x001d, 0x0017, 0x0018, 0x0019}))); // groups
+    extensions += extension(0x000b, QByteArray("\x01\x00", 2));                              // uncompressed points
+    extensions += extension(0x000d, withLength16(list16({0x0804, 0x0805, 0x0806, 0x0401, 0x0501, 0x0601, 0x0403, 0x0503,
+                                                         0x0201, 0x0203}))); // signatures
+    extensions += extension(0x0017, QByteArray());                           // extended master secret
+    body += withLength16(extensions);
+    QByteArray handshake(1, static_cast<char>(0x01));
+    handshake.append(static_cast<char>(0)).append(withLength16(body));
+    QByteArray record(1, static_cast<char>(kTlsHandshake));
+    record.append(QByteArray("\x03\x01", 2)).append(withLength16(handshake));
+    return tdsPacket(kPreloginPacket, record);
+}
+
+int connectTo(const QString &host, int port, const QDeadlineTimer &deadline)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo *found = nullptr;
+    if (::getaddrinfo(host.toLocal8Bit().constData(), QByteArray::number(port).constData(), &hints, &found) != 0)
+        return -1;
+    int fd = -1;
+    for (const addrinfo *a = found; a && fd < 0; a = a->ai_next) {
+        fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd < 0)
+            continue;
+        pollfd waiting{fd, POLLOUT, 0};
+        int error = 0;
+        socklen_t size = sizeof error;
+        const bool connected =
+            ::connect(fd, a->ai_addr, a->ai_addrlen) == 0 ||
+            (errno == EINPROGRESS && ::poll(&waiting, 1, static_cast<int>(deadline.remainingTime())) == 1 &&
+             ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0);
+        if (!connected) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    ::freeaddrinfo(found);
+    return fd;
+}
+
+bool sendAll(int fd, const QByteArray &bytes)
+{
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        const ssize_t n = ::send(fd, bytes.constData() + at, static_cast<size_t>(bytes.size() - at), MSG_NOSIGNAL);
+        if (n < 0 && errno != EAGAIN && errno != EINTR)
+            return false;
+        if (n < 0) {
+            pollfd waiting{fd, POLLOUT, 0};
+            ::poll(&waiting, 1, 100);
+            continue;
+        }
+        at += n;
+    }
+    return true;
+}
+
+// The payload of one TDS message, its packets joined; "" when none came in time.
+QByteArray readMessage(int fd, const QDeadlineTimer &deadline)
+{
+    QByteArray raw;
+    QByteArray payload;
+    for (;;) {
+        while (raw.size() >= kTdsHeader) {
+            const int length = (static_cast<quint8>(raw[2]) << 8) | static_cast<quint8>(raw[3]);
+            if (length < kTdsHeader)
+                return QByteArray();
+            if (raw.size() < length)
+                break;
+            const bool last = static_cast<quint8>(raw[1]) & 0x01;
+            payload += raw.mid(kTdsHeader, length - kTdsHeader);
+            raw.remove(0, length);
+            if (last)
+                return payload;
+        }
+        pollfd waiting{fd, POLLIN, 0};
+        if (::poll(&waiting, 1, static_cast<int>(deadline.remainingTime())) != 1)
+            return QByteArray();
+        char buffer[4096];
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            return QByteArray();
+        raw.append(buffer, n);
+    }
+}
+
+quint8 encryptionOf(const QByteArray &answer)
+{
+    for (int at = 0; at + 5 <= answer.size() && static_cast<quint8>(answer[at]) != 0xFF; at += 5) {
+        const int offset = (static_cast<quint8>(answer[at + 1]) << 8) | static_cast<quint8>(answer[at + 2]);
+        if (static_cast<quint8>(answer[at]) == kEncryptionOption && offset < answer.size())
+            return static_cast<quint8>(answer[offset]);
+    }
+    return kEncryptNotSupported;
+}
+
+} // namespace
+
+TlsOffer readServerHello(const QByteArray &records)
+{
+    TlsOffer offer;
+    if (records.size() < 5)
+        return offer;
+    const auto type = static_cast<quint8>(records[0]);
+    if (type == kTlsAlert) {
+        offer.outcome = TlsOffer::Outcome::Refused;
+        return offer;
+    }
+    // Record header (5), handshake header (4), version (2), random (32), session id.
+    const int sessionAt = 5 + 4 + 2 + 32;
+    if (type != kTlsHandshake || records.size() < sessionAt + 1 || static_cast<quint8>(records[5]) != kServerHello)
+        return offer;
+    const int cipherAt = sessionAt + 1 + static_cast<quint8>(records[sessionAt]);
+    if (records.size() < cipherAt + 2)
+        return offer;
+    offer.outcome = TlsOffer::Outcome::Offered;
+    offer.version = static_cast<quint16>((static_cast<quint8>(records[9]) << 8) | static_cast<quint8>(records[10]));
+    offer.cipherSuite = static_cast<quint16>((static_cast<quint8>(records[cipherAt]) << 8) |
+                                             static_cast<quint8>(records[cipherAt + 1]));
+    return offer;
+}
+
+TlsOffer probeTlsOffer(const QString &host, int port, int timeoutMillis)
+{
+    const QDeadlineTimer deadline(timeoutMillis);
+    TlsOffer offer;
+    const int fd = connectTo(host, port, deadline);
+    if (fd < 0)
+        return offer;
+    if (sendAll(fd, prelogin())) {
+        const QByteArray answer = readMessage(fd, deadline);
+        if (!answer.isEmpty() && encryptionOf(answer) == kEncryptNotSupported)
+            offer.outcome = TlsOffer::Outcome::NoEncryption;
+        else if (!answer.isEmpty() && sendAll(fd, clientHello()))
+            offer = readServerHello(readMessage(fd, deadline));
+    }
+    ::close(fd);
+    return offer;
+}
+
+QString tlsVersionName(quint16 version)
+{
+    if (version == 0x0300)
+        return QStringLiteral("SSL 3.0");
+    if (version >= 0x0301 && version <= 0x0304)
+        return QStringLiteral("TLS 1.%1").arg(version - 0x0301);
+    return QStringLiteral("version 0x%1").arg(version, 4, 16, QLatin1Char('0'));
+}
