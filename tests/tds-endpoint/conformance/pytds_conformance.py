@@ -54,7 +54,7 @@ def main():
                                     stdout=subprocess.PIPE, text=True)
         try:
             port = int(endpoint.stdout.readline().split()[1])
-            run_checks(port)
+            run_checks(port, store)
         finally:
             endpoint.stdin.close()
             endpoint.wait(10)
@@ -72,7 +72,7 @@ def scalar(conn, sql):
         return cur.fetchone()[0]
 
 
-def run_checks(port):
+def run_checks(port, store):
     conn = connect(port)
 
     # Types as SQL Server gives the production tables.
@@ -225,6 +225,27 @@ def run_checks(port):
     tx.rollback()
     other.rollback()
     other.close()
+
+    # A trigger that rolls back (one of the file's, as a fixture makes it) ends the transaction
+    # on the server: what it raised, then 3609, and the transaction's earlier write is undone.
+    db = sqlite3.connect(store)
+    db.execute("CREATE TRIGGER end_note BEFORE UPDATE OF NOTE ON MK_DAYMAKE WHEN NEW.NOTE = 'end' "
+               "BEGIN SELECT RAISE(ROLLBACK, 'note closed'); END")
+    db.commit()
+    db.close()
+    before = scalar(conn, "SELECT CHK_STATUS FROM MK_DAYMAKE WHERE ROLL_NUM = 'R1'")
+    ended = connect(port, autocommit=False)
+    with ended.cursor() as cur:
+        cur.execute("UPDATE MK_DAYMAKE SET CHK_STATUS = 'E' WHERE ROLL_NUM = 'R1'")
+        try:
+            cur.execute("UPDATE MK_DAYMAKE SET NOTE = 'end' WHERE ROLL_NUM = 'R1'")
+            check("a trigger's rollback fails", False, "no error")
+        except pytds.Error as e:
+            check("a trigger's rollback fails with 3609", getattr(e, "number", None) == 3609, e)
+    status = scalar(conn, "SET LOCK_TIMEOUT 2000 SELECT CHK_STATUS FROM MK_DAYMAKE WHERE ROLL_NUM = 'R1'")
+    check("a trigger's rollback undoes the transaction's earlier write",
+          status == before, (before, status))
+    ended.close()
     for c in (reader, quick, tx, conn):
         c.close()
 
