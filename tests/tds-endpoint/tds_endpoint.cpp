@@ -20,6 +20,9 @@ TdsEndpoint::TdsEndpoint(QString databaseFile, Collation collation)
 
 TdsEndpoint::~TdsEndpoint()
 {
+    // The sessions use the lock table, the TLS credentials and the faults: they go first, not
+    // after the members as children would.
+    qDeleteAll(findChildren<TdsSession *>(Qt::FindDirectChildrenOnly));
     holder_.reset();
 }
 
