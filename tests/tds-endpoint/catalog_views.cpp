@@ -19,9 +19,9 @@ struct ServerType {
 
 ServerType declaredAsServer(const QString &declared, const QString &table, const QString &column)
 {
-    static const QRegularExpression shape(
-        QStringLiteral("^\\s*(\\w+)\\s*(?:\\(\\s*(\\d+|max)\\s*(?:,\\s*(\\d+)\\s*)?\\))?"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression shape(QStringLiteral(
+                                              "^\\s*(\\w+)\\s*(?:\\(\\s*(\\d+|max)\\s*(?:,\\s*(\\d+)\\s*)?\\))?"),
+                                          QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = shape.match(declared);
     const QString base = m.captured(1).toLower();
     const QVariant none(QMetaType::fromType<int>());
@@ -112,9 +112,9 @@ void fillDatabases(QSqlDatabase store, const CatalogFacts &facts)
 
 QString withCatalogViews(const QString &sql, QSqlDatabase store, const CatalogFacts &facts)
 {
-    if (!sql.contains(QLatin1String("INFORMATION_SCHEMA."), Qt::CaseInsensitive) &&
-        !sql.contains(QLatin1String("sys."), Qt::CaseInsensitive) &&
-        !sql.contains(QLatin1String("DB_NAME"), Qt::CaseInsensitive))
+    if (!sql.contains(QLatin1String("INFORMATION_SCHEMA."), Qt::CaseInsensitive)
+        && !sql.contains(QLatin1String("sys."), Qt::CaseInsensitive)
+        && !sql.contains(QLatin1String("DB_NAME"), Qt::CaseInsensitive))
         return sql;
     QString out = sql;
     auto point = [&out](const char *view, const char *table) {
@@ -134,8 +134,8 @@ QString withCatalogViews(const QString &sql, QSqlDatabase store, const CatalogFa
         fillDatabases(store, facts);
     QString quotedDatabase = facts.database;
     quotedDatabase.replace(u'\'', QStringLiteral("''"));
-    out.replace(
-        QRegularExpression(QStringLiteral("\\bDB_NAME\\s*\\(\\s*\\)"), QRegularExpression::CaseInsensitiveOption),
-        QLatin1Char('\'') + quotedDatabase + QLatin1Char('\''));
+    out.replace(QRegularExpression(QStringLiteral("\\bDB_NAME\\s*\\(\\s*\\)"),
+                                   QRegularExpression::CaseInsensitiveOption),
+                QLatin1Char('\'') + quotedDatabase + QLatin1Char('\''));
     return out;
 }

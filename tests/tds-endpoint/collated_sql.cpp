@@ -130,9 +130,8 @@ private:
             if (p.type == Piece::Blank)
                 continue;
             if (depth == 0) {
-                if (p.type == Piece::Close || p.text == QLatin1String(";") || isWord(p, "HAVING")
-                    || isWord(p, "ORDER") || isWord(p, "UNION") || isWord(p, "LIMIT") || isWord(p, "ASC")
-                    || isWord(p, "DESC")) {
+                if (p.type == Piece::Close || p.text == QLatin1String(";") || isWord(p, "HAVING") || isWord(p, "ORDER")
+                    || isWord(p, "UNION") || isWord(p, "LIMIT") || isWord(p, "ASC") || isWord(p, "DESC")) {
                     finish();
                     if (isWord(p, "ASC") || isWord(p, "DESC"))
                         continue;
@@ -159,7 +158,7 @@ private:
 bool registerMillCollation(sqlite3 *handle)
 {
     return sqlite3_create_collation_v2(handle, kMillCollation, SQLITE_UTF8, nullptr, compareAsMill, nullptr)
-        == SQLITE_OK;
+           == SQLITE_OK;
 }
 
 QString withMillCollation(const QString &sql)

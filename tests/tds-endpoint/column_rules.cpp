@@ -54,8 +54,8 @@ void millBytes(sqlite3_context *context, int, sqlite3_value **argv)
         return;
     }
     const auto *collation = static_cast<const Collation *>(sqlite3_user_data(context));
-    QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
-                                     sqlite3_value_bytes(argv[0]));
+    QString text =
+        QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]));
     while (text.endsWith(QLatin1Char(' ')))
         text.chop(1);
     sqlite3_result_int(context, static_cast<int>(encodeInCodePage(*collation, text).size()));
@@ -98,9 +98,10 @@ QString declaredChecks(const mill::DeclaredTable &table, const QSqlRecord &prese
         same << QStringLiteral("other.%1 = NEW.%1 COLLATE %2").arg(column, QLatin1StringView(kMillCollation));
         values << QStringLiteral("ifnull(NEW.%1, 'NULL')").arg(column);
     }
-    checks << QStringLiteral("SELECT mill_error('endpoint 2627: Violation of PRIMARY KEY constraint ''PK_%1''. "
-                             "Cannot insert duplicate key in object ''%2''. The duplicate key value is (' || %3 || ').') "
-                             "WHERE EXISTS (SELECT 1 FROM main.%1 other WHERE other.rowid <> NEW.rowid AND %4);")
+    checks << QStringLiteral(
+                  "SELECT mill_error('endpoint 2627: Violation of PRIMARY KEY constraint ''PK_%1''. "
+                  "Cannot insert duplicate key in object ''%2''. The duplicate key value is (' || %3 || ').') "
+                  "WHERE EXISTS (SELECT 1 FROM main.%1 other WHERE other.rowid <> NEW.rowid AND %4);")
                   .arg(name, object, values.join(QStringLiteral(" || ', ' || ")), same.join(QStringLiteral(" AND ")));
     return checks.join(QLatin1Char(' '));
 }
@@ -138,7 +139,7 @@ bool installColumnRules(QSqlDatabase &db, sqlite3 *handle, const Collation &coll
             != SQLITE_OK
         || sqlite3_create_function_v2(handle, "mill_error", 1, SQLITE_UTF8, nullptr, millError, nullptr, nullptr,
                                       nullptr)
-            != SQLITE_OK)
+               != SQLITE_OK)
         return false;
     QSqlQuery query(db);
     const QStringList stored = db.tables();

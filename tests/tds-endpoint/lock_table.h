@@ -4,10 +4,10 @@
 #include <QStringList>
 #include <atomic>
 #include <chrono>
-#include <optional>
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <shared_mutex>
 #include <vector>

@@ -26,8 +26,10 @@ void say(const QString &line)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: tds-endpoint --database FILE [--port N] [--collation korean|latin1] [--log]\n"
-                         "       %s\n", tds::kTlsOptionsUsage);
+    std::fprintf(stderr,
+                 "usage: tds-endpoint --database FILE [--port N] [--collation korean|latin1] [--log]\n"
+                 "       %s\n",
+                 tds::kTlsOptionsUsage);
     return 2;
 }
 

@@ -4,16 +4,16 @@ namespace mill {
 namespace {
 
 constexpr TextColumn kDayMake[] = {
-    {"ROLL_NUM", 13, true},   {"JOB_DATE", 10, false}, {"MACH_CODE", 10, false},     {"ORD_SERL", 10, false},
-    {"DAY_GUBUN", 2, false},  {"LOT_NO", 20, false},   {"CHULHA_STATUS", 1, false},
-    {"CHK_STATUS", 1, false}, {"NOTE", 50, false},
+    {"ROLL_NUM", 13, true},      {"JOB_DATE", 10, false},  {"MACH_CODE", 10, false},
+    {"ORD_SERL", 10, false},     {"DAY_GUBUN", 2, false},  {"LOT_NO", 20, false},
+    {"CHULHA_STATUS", 1, false}, {"CHK_STATUS", 1, false}, {"NOTE", 50, false},
 };
 
 // The registration is found by roll, production day and check day; the rest of the roll key
 // may be missing in rows other programs wrote.
 constexpr TextColumn kCheck[] = {
     {"JOB_DATE", 10, true}, {"MACH_CODE", 10, false}, {"ORD_SERL", 10, false}, {"DAY_GUBUN", 2, false},
-    {"ROLL_NUM", 13, true}, {"CHECK_DATE", 10, true}, {"LOT_NO", 20, false},  {"IPT_CODE", 10, false},
+    {"ROLL_NUM", 13, true}, {"CHECK_DATE", 10, true}, {"LOT_NO", 20, false},   {"IPT_CODE", 10, false},
     {"CHECKER", 10, false}, {"INS_SCODE", 10, false}, {"UP_SCODE", 10, false},
 };
 

@@ -14,12 +14,13 @@ ServerError serverErrorFor(const QString &sqliteMessage)
     if (const QRegularExpressionMatch m = own.match(sqliteMessage); m.hasMatch())
         return {m.captured(1).toInt(), m.captured(2)};
     // SQL Server tells a reserved word out of place apart from any other token.
-    static const QRegularExpression nearKeyword(
-        QStringLiteral("near \"(ALL|AND|ANY|AS|ASC|BEGIN|BETWEEN|BY|CASE|COMMIT|CREATE|CROSS|DECLARE|DELETE|DESC|"
-                       "DISTINCT|DROP|ELSE|END|EXISTS|FROM|FULL|GROUP|HAVING|IF|IN|INNER|INSERT|INTO|IS|JOIN|LEFT|"
-                       "LIKE|NOT|NULL|ON|OR|ORDER|OUTER|RIGHT|ROLLBACK|SELECT|SET|TABLE|THEN|TOP|UNION|UPDATE|"
-                       "VALUES|WHEN|WHERE|WITH)\": syntax error"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression
+        nearKeyword(QStringLiteral(
+                        "near \"(ALL|AND|ANY|AS|ASC|BEGIN|BETWEEN|BY|CASE|COMMIT|CREATE|CROSS|DECLARE|DELETE|DESC|"
+                        "DISTINCT|DROP|ELSE|END|EXISTS|FROM|FULL|GROUP|HAVING|IF|IN|INNER|INSERT|INTO|IS|JOIN|LEFT|"
+                        "LIKE|NOT|NULL|ON|OR|ORDER|OUTER|RIGHT|ROLLBACK|SELECT|SET|TABLE|THEN|TOP|UNION|UPDATE|"
+                        "VALUES|WHEN|WHERE|WITH)\": syntax error"),
+                    QRegularExpression::CaseInsensitiveOption);
     if (const QRegularExpressionMatch m = nearKeyword.match(sqliteMessage); m.hasMatch())
         return {156, QStringLiteral("Incorrect syntax near the keyword '%1'.").arg(m.captured(1))};
     static const Rule rules[] = {

@@ -19,8 +19,8 @@ std::optional<QString> ServerFaults::control(const QString &command, const QStri
             triggerRows_.insert(table, n);
         else
             triggerRows_.remove(table);
-    } else if (command == QLatin1String("nocount-at-login") &&
-               (rest == QLatin1String("on") || rest == QLatin1String("off"))) {
+    } else if (command == QLatin1String("nocount-at-login")
+               && (rest == QLatin1String("on") || rest == QLatin1String("off"))) {
         noCountAtLogin_ = rest == QLatin1String("on");
     } else if (command == QLatin1String("compatibility-level") && rest.toInt() > 0) {
         compatibilityLevel_ = rest.toInt();

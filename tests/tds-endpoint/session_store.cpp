@@ -12,6 +12,7 @@
 #include "tds_tokens.h"
 #include "tsql_batch.h"
 
+#include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -19,13 +20,12 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QDeadlineTimer>
 #include <QThread>
-#include <chrono>
 #include <QTime>
+#include <chrono>
 #include <functional>
-#include <shared_mutex>
 #include <optional>
+#include <shared_mutex>
 #include <sqlite3.h>
 #include <utility>
 
@@ -119,9 +119,9 @@ void SessionStore::fail(tds::Writer &out, qint32 number, const QString &message,
 
 bool SessionStore::batch(const QString &sql, const QString &now, tds::Writer &out)
 {
-    static const QRegularExpression transactionStatement(
-        QStringLiteral("^\\s*(BEGIN|COMMIT|ROLLBACK)(\\s+TRAN(SACTION)?)?\\s*;?\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression
+        transactionStatement(QStringLiteral("^\\s*(BEGIN|COMMIT|ROLLBACK)(\\s+TRAN(SACTION)?)?\\s*;?\\s*$"),
+                             QRegularExpression::CaseInsensitiveOption);
     failed_ = false;
     const QStringList statements = batchStatements(sql);
     if (statements.isEmpty()) {

@@ -5,7 +5,7 @@ namespace {
 bool isNameChar(QChar c)
 {
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('@') || c == QLatin1Char('#')
-        || c == QLatin1Char('$') || c == QLatin1Char('.');
+           || c == QLatin1Char('$') || c == QLatin1Char('.');
 }
 
 } // namespace

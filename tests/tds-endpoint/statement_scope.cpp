@@ -1,7 +1,7 @@
 #include "statement_scope.h"
 
-#include "mill_keys.h"
 #include "db/production_tables.h"
+#include "mill_keys.h"
 #include "sql_pieces.h"
 
 #include <QHash>
@@ -40,8 +40,8 @@ std::vector<Token> tokens(const QString &sql)
             break;
         }
         case Piece::Text:
-            out.push_back({Token::Literal, p.text.mid(1, p.text.size() - 2).replace(QLatin1String("''"),
-                                                                                    QLatin1String("'"))});
+            out.push_back(
+                {Token::Literal, p.text.mid(1, p.text.size() - 2).replace(QLatin1String("''"), QLatin1String("'"))});
             break;
         case Piece::Number:
             out.push_back({Token::Literal, p.text});
@@ -57,11 +57,11 @@ std::vector<Token> tokens(const QString &sql)
 const QSet<QString> &keywords()
 {
     static const QSet<QString> words = {
-        QStringLiteral("WHERE"), QStringLiteral("ON"),    QStringLiteral("LEFT"),   QStringLiteral("RIGHT"),
-        QStringLiteral("INNER"), QStringLiteral("OUTER"), QStringLiteral("JOIN"),   QStringLiteral("GROUP"),
-        QStringLiteral("ORDER"), QStringLiteral("SET"),   QStringLiteral("WITH"),   QStringLiteral("VALUES"),
+        QStringLiteral("WHERE"),  QStringLiteral("ON"),    QStringLiteral("LEFT"),   QStringLiteral("RIGHT"),
+        QStringLiteral("INNER"),  QStringLiteral("OUTER"), QStringLiteral("JOIN"),   QStringLiteral("GROUP"),
+        QStringLiteral("ORDER"),  QStringLiteral("SET"),   QStringLiteral("WITH"),   QStringLiteral("VALUES"),
         QStringLiteral("SELECT"), QStringLiteral("UNION"), QStringLiteral("HAVING"), QStringLiteral("CROSS"),
-        QStringLiteral("FULL"),  QStringLiteral("FROM"),  QStringLiteral("AND"),    QStringLiteral("OR"),
+        QStringLiteral("FULL"),   QStringLiteral("FROM"),  QStringLiteral("AND"),    QStringLiteral("OR"),
     };
     return words;
 }
@@ -273,9 +273,10 @@ StatementScope statementScope(const QString &sql)
         const TableUse &use = uses[u];
         LockRequest request{use.table, {}, LockMode::Read};
         for (const QString &column : seekKeyOf(use.table)) {
-            const std::optional<QString> v = scope.kind == StatementScope::Kind::Insert && u == 0
-                ? (inserted.contains(column) ? std::optional<QString>(inserted.value(column)) : std::nullopt)
-                : eq.valueOf(QStringLiteral("%1.%2").arg(u).arg(column));
+            const std::optional<QString> v =
+                scope.kind == StatementScope::Kind::Insert && u == 0
+                    ? (inserted.contains(column) ? std::optional<QString>(inserted.value(column)) : std::nullopt)
+                    : eq.valueOf(QStringLiteral("%1.%2").arg(u).arg(column));
             if (!v || anyOr)
                 break;
             request.range << *v;

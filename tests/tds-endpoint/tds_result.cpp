@@ -71,7 +71,8 @@ std::optional<qint64> hundredthsOf(const QVariant &value)
         const double number = value.toDouble(&ok);
         if (!ok)
             return std::nullopt;
-        text = QString::number(number, 'f', qMax(0, 14 - static_cast<int>(std::floor(std::log10(qMax(1.0, std::abs(number)))))));
+        text = QString::number(number, 'f',
+                               qMax(0, 14 - static_cast<int>(std::floor(std::log10(qMax(1.0, std::abs(number)))))));
     }
     static const QRegularExpression form(QStringLiteral("^([-+]?)([0-9]*)(?:\\.([0-9]*))?$"));
     const QRegularExpressionMatch m = form.match(text);

@@ -13,17 +13,14 @@
 #include <iterator>
 
 TdsSession::TdsSession(QTcpSocket *socket, TdsEndpoint &endpoint)
-    : QObject(&endpoint),
-      channel_(new TdsChannel(
-          socket, endpoint.tls(), endpoint.tlsCredentials(), [&endpoint](const QString &line) { endpoint.log(line); },
-          this)),
-      endpoint_(endpoint),
-      worker_(std::make_unique<SessionWorker>(endpoint.databaseFile(), endpoint.collation(), endpoint.locks(),
-                                              endpoint.nextSessionId()))
+    : QObject(&endpoint), channel_(new TdsChannel(
+                              socket, endpoint.tls(), endpoint.tlsCredentials(),
+                              [&endpoint](const QString &line) { endpoint.log(line); }, this)),
+      endpoint_(endpoint), worker_(std::make_unique<SessionWorker>(endpoint.databaseFile(), endpoint.collation(),
+                                                                   endpoint.locks(), endpoint.nextSessionId()))
 {
-    connect(channel_, &TdsChannel::message, this, [this](quint8 type, const QByteArray &payload) {
-        received(type, payload);
-    });
+    connect(channel_, &TdsChannel::message, this,
+            [this](quint8 type, const QByteArray &payload) { received(type, payload); });
     connect(channel_, &TdsChannel::closed, this, [this] { drop(); });
 }
 
@@ -108,7 +105,11 @@ void TdsSession::post(const std::function<void(SessionStore &, tds::Writer &)> &
         tds::Writer out;
         job(store, out);
         QMetaObject::invokeMethod(
-            self.data(), [self, tokens = out.data()] { if (self) self->finished(tokens); },
+            self.data(),
+            [self, tokens = out.data()] {
+                if (self)
+                    self->finished(tokens);
+            },
             Qt::QueuedConnection);
     });
 }
@@ -244,14 +245,22 @@ void TdsSession::rpc(const QByteArray &payload)
     tds::Reader r(payload, tds::afterAllHeaders(payload));
     const quint16 nameLength = r.u16();
     // Procedures the driver names by number: the server cursor and prepared statement calls.
-    static const QStringList numbered = {QString(),          QStringLiteral("sp_cursor"),
-                                         QStringLiteral("sp_cursoropen"), QStringLiteral("sp_cursorprepare"),
-                                         QStringLiteral("sp_cursorexecute"), QStringLiteral("sp_cursorprepexec"),
-                                         QStringLiteral("sp_cursorunprepare"), QStringLiteral("sp_cursorfetch"),
-                                         QStringLiteral("sp_cursoroption"), QStringLiteral("sp_cursorclose"),
-                                         QStringLiteral("sp_executesql"), QStringLiteral("sp_prepare"),
-                                         QStringLiteral("sp_execute"), QStringLiteral("sp_prepexec"),
-                                         QStringLiteral("sp_prepexecrpc"), QStringLiteral("sp_unprepare")};
+    static const QStringList numbered = {QString(),
+                                         QStringLiteral("sp_cursor"),
+                                         QStringLiteral("sp_cursoropen"),
+                                         QStringLiteral("sp_cursorprepare"),
+                                         QStringLiteral("sp_cursorexecute"),
+                                         QStringLiteral("sp_cursorprepexec"),
+                                         QStringLiteral("sp_cursorunprepare"),
+                                         QStringLiteral("sp_cursorfetch"),
+                                         QStringLiteral("sp_cursoroption"),
+                                         QStringLiteral("sp_cursorclose"),
+                                         QStringLiteral("sp_executesql"),
+                                         QStringLiteral("sp_prepare"),
+                                         QStringLiteral("sp_execute"),
+                                         QStringLiteral("sp_prepexec"),
+                                         QStringLiteral("sp_prepexecrpc"),
+                                         QStringLiteral("sp_unprepare")};
     QString name;
     if (nameLength == 0xFFFF) {
         const quint16 id = r.u16();

@@ -9,9 +9,9 @@ namespace {
 
 bool startsStatement(const Piece &p)
 {
-    static const char *const words[] = {"SELECT", "INSERT", "UPDATE", "DELETE",   "SET",     "BEGIN",
-                                        "COMMIT", "ROLLBACK", "WAITFOR", "DECLARE", "PRINT", "CREATE",
-                                        "DROP",   "ALTER",  "EXEC",   "EXECUTE", "TRUNCATE", "USE"};
+    static const char *const words[] = {"SELECT", "INSERT",   "UPDATE",  "DELETE",  "SET",      "BEGIN",
+                                        "COMMIT", "ROLLBACK", "WAITFOR", "DECLARE", "PRINT",    "CREATE",
+                                        "DROP",   "ALTER",    "EXEC",    "EXECUTE", "TRUNCATE", "USE"};
     for (const char *w : words) {
         if (isWord(p, w))
             return true;
@@ -67,8 +67,8 @@ QStringList batchStatements(const QString &batch)
                 sawSet = true;
             else if (isWord(piece, "SELECT"))
                 continues = (first == QLatin1String("INSERT") && !sawValues) || previous == QLatin1String("UNION")
-                    || previous == QLatin1String("ALL") || previous == QLatin1String("EXCEPT")
-                    || previous == QLatin1String("INTERSECT");
+                            || previous == QLatin1String("ALL") || previous == QLatin1String("EXCEPT")
+                            || previous == QLatin1String("INTERSECT");
             else if (isWord(piece, "SET") && first == QLatin1String("UPDATE") && !sawSet)
                 continues = sawSet = true;
             if (!continues)

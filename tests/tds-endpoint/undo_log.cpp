@@ -4,11 +4,11 @@
 #include "mill_keys.h"
 
 #include <QJsonArray>
-#include <algorithm>
 #include <QJsonDocument>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 
 namespace {
 
@@ -32,7 +32,9 @@ QStringList keyOf(const QString &json)
     if (json.isEmpty())
         return key;
     for (const QJsonValue &v : QJsonDocument::fromJson(json.toUtf8()).array())
-        key << LockTable::normalised(v.isString() ? v.toString() : v.isDouble() ? QString::number(v.toDouble()) : QString());
+        key << LockTable::normalised(v.isString()   ? v.toString()
+                                     : v.isDouble() ? QString::number(v.toDouble())
+                                                    : QString());
     return key;
 }
 
@@ -45,7 +47,8 @@ bool UndoLog::install(QSqlDatabase &db)
                                    "rid INTEGER, old_row TEXT, old_key TEXT, new_key TEXT)")))
         return false;
     QStringList names;
-    if (!query.exec(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")))
+    if (!query.exec(
+            QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")))
         return false;
     while (query.next())
         names << query.value(0).toString();
@@ -60,7 +63,8 @@ bool UndoLog::install(QSqlDatabase &db)
             if (table.columns.contains(column, Qt::CaseInsensitive))
                 key << column;
         }
-        const QString literal = QLatin1Char('\'') + QString(name).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+        const QString literal =
+            QLatin1Char('\'') + QString(name).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
         const QString target = QStringLiteral("main.") + quotedName(name);
         const QString triggers[] = {
             QStringLiteral("CREATE TEMP TRIGGER %1 AFTER INSERT ON %2 BEGIN INSERT INTO undo_log "
@@ -129,7 +133,8 @@ bool UndoLog::undo(QSqlDatabase &db, QString *error)
     }
     bool ok = true;
     for (const Entry &e : list) {
-        const auto table = std::find_if(tables_.begin(), tables_.end(), [&](const TableColumns &t) { return t.table == e.table; });
+        const auto table =
+            std::find_if(tables_.begin(), tables_.end(), [&](const TableColumns &t) { return t.table == e.table; });
         if (table == tables_.end())
             continue;
         const QString target = QStringLiteral("main.") + quotedName(table->table);

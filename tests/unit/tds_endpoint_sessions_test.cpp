@@ -80,9 +80,10 @@ void TdsEndpointSessionsTest::init()
         QVERIFY(db.open());
         QString error;
         QVERIFY2(runSqlText(db,
-                            QStringLiteral("INSERT INTO MK_DAYMAKE (ROLL_NUM, CHK_STATUS) VALUES ('R1', 'N'), ('R2', 'N');"
-                                           "INSERT INTO MK_CHECK (ROLL_NUM, JOB_DATE, CHECK_DATE, CHECKER) "
-                                           "VALUES ('R1', '2026/12/08', '2026/12/10', 'KIM');"),
+                            QStringLiteral(
+                                "INSERT INTO MK_DAYMAKE (ROLL_NUM, CHK_STATUS) VALUES ('R1', 'N'), ('R2', 'N');"
+                                "INSERT INTO MK_CHECK (ROLL_NUM, JOB_DATE, CHECK_DATE, CHECKER) "
+                                "VALUES ('R1', '2026/12/08', '2026/12/10', 'KIM');"),
                             &error),
                  qPrintable(error));
     }
@@ -109,18 +110,17 @@ void TdsEndpointSessionsTest::openTransactionHoldsItsRows_data()
 
     const QString updateR1 = QStringLiteral("UPDATE MK_DAYMAKE SET CHK_STATUS = 'Y' WHERE ROLL_NUM = 'R1'");
     const QString readR1 = QStringLiteral("SELECT CHK_STATUS FROM MK_DAYMAKE WHERE ROLL_NUM = 'R1'");
-    const QString lockR1 = QStringLiteral("SELECT CHECKER FROM MK_CHECK WITH (UPDLOCK, HOLDLOCK) WHERE ROLL_NUM = 'R1' AND ")
-                           + kCheckKey;
-    const QString lockR9 = QStringLiteral("SELECT CHECKER FROM MK_CHECK WITH (UPDLOCK, HOLDLOCK) WHERE ROLL_NUM = 'R9' AND ")
-                           + kCheckKey;
+    const QString lockR1 =
+        QStringLiteral("SELECT CHECKER FROM MK_CHECK WITH (UPDLOCK, HOLDLOCK) WHERE ROLL_NUM = 'R1' AND ") + kCheckKey;
+    const QString lockR9 =
+        QStringLiteral("SELECT CHECKER FROM MK_CHECK WITH (UPDLOCK, HOLDLOCK) WHERE ROLL_NUM = 'R9' AND ") + kCheckKey;
 
-    QTest::newRow("a reader waits for the commit of an update")
-        << updateR1 << readR1 << true << true << "Y" << "Y";
+    QTest::newRow("a reader waits for the commit of an update") << updateR1 << readR1 << true << true << "Y" << "Y";
     QTest::newRow("a reader waits for the rollback and reads the old value")
         << updateR1 << readR1 << true << false << "N" << "N";
     QTest::newRow("a reader of another row does not wait")
-        << updateR1 << QStringLiteral("SELECT CHK_STATUS FROM MK_DAYMAKE WHERE ROLL_NUM = 'R2'") << false << true
-        << "N" << "Y";
+        << updateR1 << QStringLiteral("SELECT CHK_STATUS FROM MK_DAYMAKE WHERE ROLL_NUM = 'R2'") << false << true << "N"
+        << "Y";
     QTest::newRow("a writer of the same row waits")
         << updateR1 << QStringLiteral("UPDATE MK_DAYMAKE SET CHK_STATUS = 'M' WHERE ROLL_NUM = 'R1'") << true << true
         << "<done>" << "M";
@@ -128,10 +128,9 @@ void TdsEndpointSessionsTest::openTransactionHoldsItsRows_data()
         << updateR1 << QStringLiteral("SET NOCOUNT ON UPDATE MK_DAYMAKE SET CHK_STATUS = 'M' WHERE ROLL_NUM = 'R1'")
         << true << true << "<done>" << "M";
     QTest::newRow("a writer of another row does not wait")
-        << updateR1 << QStringLiteral("UPDATE MK_DAYMAKE SET CHK_STATUS = 'M' WHERE ROLL_NUM = 'R2'") << false
-        << false << "<done>" << "N";
-    QTest::newRow("a locking read waits for a locking read")
-        << lockR1 << lockR1 << true << true << "KIM" << "N";
+        << updateR1 << QStringLiteral("UPDATE MK_DAYMAKE SET CHK_STATUS = 'M' WHERE ROLL_NUM = 'R2'") << false << false
+        << "<done>" << "N";
+    QTest::newRow("a locking read waits for a locking read") << lockR1 << lockR1 << true << true << "KIM" << "N";
     QTest::newRow("a plain read passes a locking read")
         << lockR1 << QStringLiteral("SELECT CHECKER FROM MK_CHECK WHERE ROLL_NUM = 'R1' AND ") + kCheckKey << false
         << true << "KIM" << "N";
@@ -174,7 +173,8 @@ void TdsEndpointSessionsTest::openTransactionHoldsItsRows()
     QCOMPARE(done, !held);
     QVERIFY(commit ? query.CommitTransaction() : query.RollbackTransaction());
     QCOMPARE(second.get(), answer);
-    QCOMPARE(runAlone(*endpoint_, QStringLiteral("SELECT CHK_STATUS FROM MK_DAYMAKE WHERE ROLL_NUM = 'R1'")), afterward);
+    QCOMPARE(runAlone(*endpoint_, QStringLiteral("SELECT CHK_STATUS FROM MK_DAYMAKE WHERE ROLL_NUM = 'R1'")),
+             afterward);
 }
 
 void TdsEndpointSessionsTest::queriesRunSideBySide()

@@ -247,9 +247,9 @@ void TdsEndpointTest::batchesRunAsSqlServerRunsThem_data()
         << "SELECT CHK_STATUS + NOTE FROM MK_DAYMAKE" << "Ytwo";
     QTest::newRow("a Unicode literal") << "UPDATE MK_DAYMAKE SET NOTE = N'합본'"
                                        << "SELECT NOTE FROM MK_DAYMAKE WHERE NOTE = N'합본'" << "합본";
-    QTest::newRow("string + joins text")
-        << "UPDATE MK_DAYMAKE SET NOTE = 'R' + '-' + ROLL_NUM" << "SELECT '[' + NOTE + ']' FROM MK_DAYMAKE"
-        << "[R-R1]";
+    QTest::newRow("string + joins text") << "UPDATE MK_DAYMAKE SET NOTE = 'R' + '-' + ROLL_NUM"
+                                         << "SELECT '[' + NOTE + ']' FROM MK_DAYMAKE"
+                                         << "[R-R1]";
     QTest::newRow("TOP n") << "INSERT INTO TCFUSER (TEAM_CODE, EMP_CODE) VALUES ('9', 'A1'), ('9', 'A2')"
                            << "SELECT COUNT(*) FROM (SELECT TOP 2 EMP_CODE FROM TCFUSER ORDER BY EMP_CODE) X"
                            << "2";
@@ -261,7 +261,7 @@ void TdsEndpointTest::batchesRunAsSqlServerRunsThem_data()
         << "UPDATE MK_DAYMAKE SET WEIGHT = 0.285, BAD_KG = 2.675" << "SELECT WEIGHT + BAD_KG FROM MK_DAYMAKE"
         << "2.97";
     QTest::newRow("the server clock to the millisecond") << "SELECT 1" << "SELECT GETDATE()"
-                                                        << "2026-12-10 09:00:00.123";
+                                                         << "2026-12-10 09:00:00.123";
 }
 
 void TdsEndpointTest::batchesRunAsSqlServerRunsThem()
@@ -310,7 +310,8 @@ void TdsEndpointTest::ownRowCountWhateverTheServerCounts()
     query.SetConnection(connector_->Connection());
     const QString roll = matched == 1 ? QStringLiteral("R1") : QStringLiteral("R9");
     QVERIFY(query.BeginTransaction());
-    QVERIFY(query.ExecuteCounted(QStringLiteral("UPDATE MK_DAYMAKE SET CHK_STATUS = 'Y'\r\nWHERE ROLL_NUM = '%1'").arg(roll)));
+    QVERIFY(query.ExecuteCounted(
+        QStringLiteral("UPDATE MK_DAYMAKE SET CHK_STATUS = 'Y'\r\nWHERE ROLL_NUM = '%1'").arg(roll)));
     QCOMPARE(query.RowsAffected(), matched);
     QVERIFY(query.CommitTransaction());
 }
