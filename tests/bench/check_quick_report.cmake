@@ -1,6 +1,7 @@
-# Runs station-bench --quick --json and checks the object: one entry per operation with every
-# figure, each operation timed at both sizes, and a lookup sent as one statement.
-execute_process(COMMAND ${BENCH} --quick --json --cache ${CACHE}
+# Runs station-bench --quick --json --server tds and checks the object: one entry per operation
+# with every figure, each operation timed at both sizes and over the wire, and a lookup sent as one
+# statement in one round trip.
+execute_process(COMMAND ${BENCH} --quick --json --server tds --cache ${CACHE}
                 OUTPUT_VARIABLE report ERROR_VARIABLE progress RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "station-bench --quick failed (${result}):\n${progress}")
@@ -28,6 +29,18 @@ foreach(op lookup raw-lookup)
     message(FATAL_ERROR "${op} sent ${sent} statements, one expected: ${report}")
   endif()
 endforeach()
+foreach(op lookup open-count save-count open-weight save-weight merge-lookup merge signin tick)
+  foreach(field wire_median_us round_trips)
+    string(JSON value ERROR_VARIABLE missing GET "${report}" ops ${op} ${field})
+    if(missing OR value LESS 0)
+      message(FATAL_ERROR "${op} has no ${field} over the wire: ${report}")
+    endif()
+  endforeach()
+endforeach()
+string(JSON trips GET "${report}" ops lookup round_trips)
+if(NOT trips EQUAL 1)
+  message(FATAL_ERROR "a lookup took ${trips} round trips, one expected: ${report}")
+endif()
 foreach(field startup_ms peak_rss_mb)
   string(JSON value GET "${report}" ${field})
   if(value LESS_EQUAL 0)

@@ -47,8 +47,9 @@ public:
     // Before start(): serves station.db through the test TDS endpoint, so that the default site
     // configuration points at the endpoint and the station reaches the file through ODBC and
     // FreeTDS. The harness's own SQL and the clock work on the same file. setupError() tells
-    // when the endpoint does not come up.
-    void serveThroughTdsEndpoint();
+    // when the endpoint does not come up. Given a file, the endpoint serves that one instead
+    // (the harness's own SQL still works on station.db).
+    void serveThroughTdsEndpoint(const QString &file = QString());
     TdsEndpointProcess *endpoint() const { return endpoint_.get(); }
 
     // Before start(): the site configuration to write (the default points at station.db), or

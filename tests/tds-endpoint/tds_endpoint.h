@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <optional>
+#include <vector>
 
 class QTcpServer;
 class TdsSession;
@@ -36,6 +37,9 @@ public:
     //   drop-commit           the next commit closes its connection before committing
     //   clock YYYY-MM-DD HH:MM:SS | clock now    what GETDATE() answers
     //   connections           "ok N": how many connections it has accepted since it began
+//   requests              "ok TOTAL N1 N2 ...": the requests (whole client messages) received
+//                         since it began, in all and per connection in the order accepted
+//   latency MS            from now on every answer leaves MS milliseconds after it is ready
     QString control(const QString &line);
 
     // For the sessions.
@@ -54,6 +58,13 @@ public:
     const tds::TlsCredentials &tlsCredentials() const { return tlsCredentials_; }
     void log(const QString &line) const;
     bool takeCommitDrop();
+    // --latency-ms: what a distant server adds to every answer, so its round trips can be counted
+    // and felt here. The sessions delay their writes by it.
+    void setLatency(int millis) { latencyMillis_ = millis; }
+    int latency() const { return latencyMillis_; }
+    // A session's number (from 0, in the order accepted) and each request it received.
+    int sessionNumber();
+    void countRequest(int session);
 
 private:
     void accept();
@@ -64,6 +75,8 @@ private:
     QTcpServer *server_;
     quint16 port_ = 0;
     int accepted_ = 0;
+    int latencyMillis_ = 0;
+    std::vector<int> requests_;  // per session, by number
     bool logging_ = false;
     bool hung_ = false;
     QString dropBatch_;

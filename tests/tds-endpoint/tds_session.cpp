@@ -17,6 +17,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 #include <QTcpSocket>
+#include <QTimer>
 #include <iterator>
 #include <optional>
 
@@ -47,16 +48,18 @@ std::optional<bool> noCountSetting(const QString &sql)
 
 TdsSession::TdsSession(QTcpSocket *socket, TdsEndpoint &endpoint)
     : QObject(&endpoint), socket_(socket), endpoint_(endpoint),
-      storeName_(uniqueConnectionName(QStringLiteral("tds-session")))
+      storeName_(uniqueConnectionName(QStringLiteral("tds-session"))), number_(endpoint.sessionNumber()),
+      delayTimer_(new QTimer(this))
 {
     socket_->setParent(this);
     tls_ = std::make_unique<tds::TlsChannel>(
         endpoint_.tls(), endpoint_.tlsCredentials(),
-        [this](const QByteArray &bytes) {
-            socket_->write(bytes);
-            socket_->flush();
-        },
+        [this](const QByteArray &bytes) { write(bytes); },
         [this](const QString &line) { endpoint_.log(line); });
+    sinceStart_.start();
+    delayTimer_->setSingleShot(true);
+    delayTimer_->setTimerType(Qt::PreciseTimer);
+    connect(delayTimer_, &QTimer::timeout, this, [this] { writeDue(); });
     connect(socket_, &QTcpSocket::readyRead, this, [this] { readPackets(); });
     connect(socket_, &QTcpSocket::disconnected, this, [this] { drop(); });
 }
@@ -107,6 +110,7 @@ void TdsSession::readPackets()
             continue;
         const QByteArray payload = message_;
         message_.clear();
+        endpoint_.countRequest(number_);
         if (endpoint_.hung()) {
             waiting_ = true;
             continue;
@@ -152,6 +156,30 @@ void TdsSession::handle(quint8 type, const QByteArray &payload)
 void TdsSession::reply(const tds::Writer &tokens)
 {
     tls_->send(tds::packets(tds::kTabularResult, tokens.data(), packetSize_));
+}
+
+void TdsSession::write(const QByteArray &bytes)
+{
+    if (endpoint_.latency() <= 0 && delayed_.empty()) {
+        socket_->write(bytes);
+        socket_->flush();
+        return;
+    }
+    delayed_.emplace_back(sinceStart_.elapsed() + endpoint_.latency(), bytes);
+    if (!delayTimer_->isActive())
+        delayTimer_->start(static_cast<int>(qMax<qint64>(0, delayed_.front().first - sinceStart_.elapsed())));
+}
+
+void TdsSession::writeDue()
+{
+    // In the order written: a later answer never overtakes an earlier one.
+    while (!delayed_.empty() && delayed_.front().first <= sinceStart_.elapsed()) {
+        socket_->write(delayed_.front().second);
+        delayed_.pop_front();
+    }
+    socket_->flush();
+    if (!delayed_.empty())
+        delayTimer_->start(static_cast<int>(qMax<qint64>(0, delayed_.front().first - sinceStart_.elapsed())));
 }
 
 void TdsSession::prelogin(const QByteArray &payload)

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <deque>
 #include <memory>
+#include <utility>
 
 class QTcpSocket;
+class QTimer;
 class TdsEndpoint;
 namespace tds {
 class TlsChannel;
@@ -36,6 +40,9 @@ private:
     void transaction(const QByteArray &payload);
     void rpc(const QByteArray &payload);
     void reply(const tds::Writer &tokens);
+    // Every byte for the client goes through here: at once, or after the endpoint's latency.
+    void write(const QByteArray &bytes);
+    void writeDue();
     bool openStore();
     void closeStore();
     // Runs one statement on the store and writes its tokens.
@@ -54,4 +61,8 @@ private:
     bool noCount_ = false;  // SET NOCOUNT ON: no row counts in the DONE tokens
     QByteArray transactionId_;  // empty: no transaction open
     quint64 transactions_ = 0;
+    int number_;  // the endpoint's count of its requests
+    QElapsedTimer sinceStart_;
+    std::deque<std::pair<qint64, QByteArray>> delayed_;  // bytes and when they are due
+    QTimer *delayTimer_;
 };
