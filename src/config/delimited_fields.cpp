@@ -1,5 +1,7 @@
 #include "config/delimited_fields.h"
 
+#include "text/blank_trim.h"
+
 #include <QStringList>
 
 namespace {
@@ -27,18 +29,6 @@ qsizetype nextDelimiter(const QString &content, qsizetype from)
     return i;
 }
 
-// Only blanks are trimmed; tabs and other controls stay for the unscrambling to drop.
-QString trimBlanks(const QString &field)
-{
-    qsizetype first = 0;
-    qsizetype end = field.size();
-    while (first < end && field[first] == u' ')
-        ++first;
-    while (end > first && field[end - 1] == u' ')
-        --end;
-    return field.mid(first, end - first);
-}
-
 }  // namespace
 
 QString JoinDelimitedFields(const QString &content)
@@ -60,6 +50,7 @@ QString JoinDelimitedFields(const QString &content)
             i = end;
         }
         i = afterDelimiter(content, i);
+        // Only blanks are trimmed; tabs and other controls stay for the unscrambling to drop.
         fields.append(trimBlanks(field.left(kDelimitedFieldMaxLength)));
     }
     return fields.join(u',');

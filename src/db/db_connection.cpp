@@ -1,6 +1,6 @@
 #include "db/db_connection.h"
 
-#include "config/freetds_server_entry.h"
+#include "db/freetds_conf.h"
 #include "db/odbc_link.h"
 #include "db/sql_server_address.h"
 #include "db/sqlite_dialect.h"

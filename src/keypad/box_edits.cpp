@@ -1,6 +1,6 @@
 #include "keypad/box_edits.h"
 
-#include "lookup/blank_trim.h"
+#include "text/blank_trim.h"
 
 QString appendKey(const QString &text, const QString &key)
 {

@@ -4,7 +4,7 @@
 #include "app/text_box.h"
 #include "db/db_query.h"
 #include "db/production_tables.h"
-#include "lookup/blank_trim.h"
+#include "text/blank_trim.h"
 #include "lookup/lookup_messages.h"
 #include "lookup/roll_card_fields.h"
 #include "lookup/roll_lookup_query.h"

@@ -1,7 +1,7 @@
 #include "lookup/roll_card_fields.h"
 
-#include "lookup/blank_trim.h"
-#include "lookup/number_format.h"
+#include "text/blank_trim.h"
+#include "text/number_format.h"
 
 QString rollNumberOf(const QString &boxText)
 {

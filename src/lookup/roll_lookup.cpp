@@ -5,7 +5,7 @@
 #include "db/production_tables.h"
 #include "keypad/input_targets.h"
 #include "keypad/keypad.h"
-#include "lookup/blank_trim.h"
+#include "text/blank_trim.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -3,7 +3,7 @@
 #include "app/frmfac.h"
 #include "app/text_box.h"
 #include "db/db_query.h"
-#include "lookup/blank_trim.h"
+#include "text/blank_trim.h"
 #include "merge/merge_labels.h"
 #include "merge/merge_messages.h"
 #include "merge/merge_rules.h"

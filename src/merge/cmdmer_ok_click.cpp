@@ -2,7 +2,7 @@
 
 #include "app/frmfac.h"
 #include "app/text_box.h"
-#include "lookup/blank_trim.h"
+#include "text/blank_trim.h"
 #include "merge/merge_labels.h"
 #include "merge/merge_messages.h"
 

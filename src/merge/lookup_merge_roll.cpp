@@ -3,7 +3,7 @@
 #include "app/frmfac.h"
 #include "app/text_box.h"
 #include "db/production_tables.h"
-#include "lookup/blank_trim.h"
+#include "text/blank_trim.h"
 #include "lookup/lookup_messages.h"
 #include "lookup/roll_card_fields.h"
 #include "merge/merge_labels.h"

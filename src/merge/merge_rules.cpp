@@ -1,8 +1,8 @@
 #include "merge/merge_rules.h"
 
 #include "db/production_tables.h"
-#include "lookup/blank_trim.h"
-#include "lookup/number_format.h"
+#include "text/blank_trim.h"
+#include "text/number_format.h"
 
 #include <QRegularExpression>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "registration/registration.h"
 
 #include "app/frmfac.h"
-#include "lookup/blank_trim.h"
+#include "text/blank_trim.h"
 
 #include <QLabel>
 

@@ -4,7 +4,7 @@
 #include "app/panel3d.h"
 #include "app/text_box.h"
 #include "db/db_query.h"
-#include "lookup/number_format.h"
+#include "text/number_format.h"
 #include "registration/registration_values.h"
 
 #include <QLabel>

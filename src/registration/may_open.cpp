@@ -2,7 +2,7 @@
 
 #include "app/frmfac.h"
 #include "db/db_query.h"
-#include "lookup/blank_trim.h"
+#include "text/blank_trim.h"
 #include "db/production_tables.h"
 
 bool Registration::mayOpen(RegistrationPanel panel)

@@ -2,7 +2,7 @@
 
 #include "app/frmfac.h"
 #include "app/text_box.h"
-#include "lookup/number_format.h"
+#include "text/number_format.h"
 
 #include <QLabel>
 

@@ -1,7 +1,7 @@
 #include "registration/registration_values.h"
 
-#include "lookup/blank_trim.h"
-#include "lookup/number_format.h"
+#include "text/blank_trim.h"
+#include "text/number_format.h"
 
 #include <QRegularExpression>
 #include <cmath>

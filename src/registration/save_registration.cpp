@@ -5,7 +5,7 @@
 #include "app/text_box.h"
 #include "db/db_query.h"
 #include "db/db_transaction.h"
-#include "lookup/number_format.h"
+#include "text/number_format.h"
 #include "registration/registration_statements.h"
 
 namespace {

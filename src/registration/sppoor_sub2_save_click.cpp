@@ -3,7 +3,7 @@
 #include "app/frmfac.h"
 #include "app/panel3d.h"
 #include "app/text_box.h"
-#include "lookup/number_format.h"
+#include "text/number_format.h"
 #include "registration/registration_values.h"
 
 #include <QLabel>

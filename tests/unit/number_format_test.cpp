@@ -1,6 +1,6 @@
 // The display patterns and plain sums shared by the roll card, the keypad totals and the
 // registration panels.
-#include "lookup/number_format.h"
+#include "text/number_format.h"
 
 #include <QtTest>
 

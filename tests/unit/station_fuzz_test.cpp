@@ -11,7 +11,7 @@
 #include "app/worker_grid.h"
 #include "db/db_connection.h"
 #include "db/db_connector.h"
-#include "lookup/number_format.h"
+#include "text/number_format.h"
 #include "support/database_dump.h"
 #include "support/station_harness.h"
 

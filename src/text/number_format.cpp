@@ -1,5 +1,6 @@
-#include "lookup/number_format.h"
-#include "lookup/blank_trim.h"
+#include "text/number_format.h"
+
+#include "text/blank_trim.h"
 
 #include <QLocale>
 #include <algorithm>
