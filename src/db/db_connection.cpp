@@ -69,6 +69,7 @@ bool DbConnection::logIn()
         return false;
     }
     backend_ = Backend::SqlServer;
+    rowCountsOff_ = false;
     return true;
 }
 
@@ -92,15 +93,26 @@ void DbConnection::noteFailure()
     sinceLoginAttempt_.start();
 }
 
-void DbConnection::restoreRowCounts(const QString &sql)
+void DbConnection::noteRowCounts(const QString &sql)
 {
-    static const QRegularExpression noCountOn(QStringLiteral("^\\s*SET\\s+NOCOUNT\\s+ON\\b"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    if (backend_ != Backend::SqlServer || !noCountOn.match(sql).hasMatch())
+    static const QRegularExpression noCount(QStringLiteral("^\\s*SET\\s+NOCOUNT\\s+(ON|OFF)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (backend_ != Backend::SqlServer)
+        return;
+    const QRegularExpressionMatch m = noCount.match(sql);
+    if (m.hasMatch())
+        rowCountsOff_ = m.captured(1).compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
+}
+
+void DbConnection::restoreRowCounts()
+{
+    if (backend_ != Backend::SqlServer || !rowCountsOff_ || !isOpen())
         return;
     QSqlQuery reset(database());
     reset.setForwardOnly(true);
-    if (!reset.exec(QStringLiteral("SET NOCOUNT OFF")))
+    if (reset.exec(QStringLiteral("SET NOCOUNT OFF")))
+        rowCountsOff_ = false;
+    else
         noteFailure();
 }
 

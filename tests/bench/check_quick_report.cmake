@@ -37,10 +37,18 @@ foreach(op lookup open-count save-count open-weight save-weight merge-lookup mer
     endif()
   endforeach()
 endforeach()
-string(JSON trips GET "${report}" ops lookup round_trips)
-if(NOT trips EQUAL 1)
-  message(FATAL_ERROR "a lookup took ${trips} round trips, one expected: ${report}")
-endif()
+# The most round trips each operation may cost over the wire: a lookup one statement; an opening
+# its check and its load; a save its begin, its locked read, its two writes and its commit; the
+# merge run a merge and its cancel, each its begin, two updates and its commit; a station and a
+# name the server time, the room's machines and its inspectors.
+set(most_trips lookup 1 open-count 2 open-weight 2 save-count 5 save-weight 5 merge-lookup 2 merge 8 signin 3 tick 0)
+while(most_trips)
+  list(POP_FRONT most_trips op most)
+  string(JSON trips GET "${report}" ops ${op} round_trips)
+  if(trips GREATER most)
+    message(FATAL_ERROR "${op} took ${trips} round trips, at most ${most} expected: ${report}")
+  endif()
+endwhile()
 foreach(field startup_ms peak_rss_mb)
   string(JSON value GET "${report}" ${field})
   if(value LESS_EQUAL 0)

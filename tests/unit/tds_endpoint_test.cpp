@@ -25,6 +25,7 @@ private slots:
     void serverErrorsKeepTheConnection();
     void transactionsCommitAndRollBack();
     void rowCountsAfterNoCount();
+    void requestsOfStatementsAndTransactions();
 
 private:
     bool startEndpoint(const QString &collation);
@@ -177,6 +178,43 @@ void TdsEndpointTest::rowCountsAfterNoCount()
     QCOMPARE(query.RowsAffected(), 1);
     QVERIFY(query.ExecuteStatement(QStringLiteral("UPDATE MK_DAYMAKE SET CHK_STATUS = 'N' WHERE CHK_STATUS = 'Y'")));
     QCOMPARE(query.RowsAffected(), 0);
+}
+
+void TdsEndpointTest::requestsOfStatementsAndTransactions()
+{
+    // Over a distant link every request is a round trip: a statement costs its own, a transaction
+    // its begin and its commit or rollback; turning the row counts back on after SET NOCOUNT ON
+    // costs one only before a statement whose count is read, and none when the next statement
+    // sets NOCOUNT itself.
+    QVERIFY(startEndpoint(QStringLiteral("korean")));
+    DbQuery query;
+    query.SetConnection(connector_->Connection());
+    auto requests = [this] {
+        const std::vector<int> perConnection = endpoint_->requestsReceived();
+        return perConnection.empty() ? -1 : perConnection.front();
+    };
+    const QString noCountUpdate = QStringLiteral("SET NOCOUNT ON\r\nUPDATE MK_DAYMAKE SET CHK_STATUS = 'Y'");
+    const QString select = QStringLiteral("SELECT CHK_STATUS FROM MK_DAYMAKE");
+    const QString counted = QStringLiteral("UPDATE MK_DAYMAKE SET CHK_STATUS = 'N' WHERE CHK_STATUS = 'Y'");
+
+    int before = requests();
+    QVERIFY(query.ExecuteStatement(noCountUpdate));
+    QVERIFY(query.ExecuteStatement(noCountUpdate));
+    QVERIFY(query.OpenQuery(select, 1, 3));
+    QCOMPARE(requests() - before, 3);
+
+    before = requests();
+    QVERIFY(query.ExecuteStatement(counted));
+    QCOMPARE(query.RowsAffected(), 1);
+    QCOMPARE(requests() - before, 2);  // the counts turned back on, then the statement
+
+    for (bool commit : {true, false}) {
+        before = requests();
+        QVERIFY(query.BeginTransaction());
+        QVERIFY(query.ExecuteStatement(counted));
+        QVERIFY(commit ? query.CommitTransaction() : query.RollbackTransaction());
+        QCOMPARE(requests() - before, 3);
+    }
 }
 
 QTEST_GUILESS_MAIN(TdsEndpointTest)
