@@ -211,9 +211,25 @@ bool DbConnection::commitTransaction()
 bool DbConnection::rollbackTransaction()
 {
     const bool rolledBack = isOpen() && database().rollback();
-    if (!rolledBack)
+    if (!rolledBack) {
         noteFailure();
+        dropUnknownTransactionState();
+    }
     // Either way the transaction is over: rolled back here, or by the server with the lost link.
     inTransaction_ = false;
     return rolledBack;
+}
+
+void DbConnection::dropUnknownTransactionState()
+{
+    if (backend_ != Backend::SqlServer || !isOpen())
+        return;
+    // SQL Server ends a transaction itself (a deadlock victim, a trigger that rolls back), and the
+    // rollback then finds none and fails. The driver turns autocommit back on only after a rollback
+    // that succeeds: this link would stay in manual-commit mode, where the next begin sends nothing
+    // and every statement of the next save commits on its own. It is given up instead; whatever
+    // its session still held, the server rolls back with it. The next statement logs in afresh,
+    // at once: the server answered, it is not away.
+    dropLink();
+    sinceLoginAttempt_.invalidate();
 }

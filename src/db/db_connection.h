@@ -71,6 +71,9 @@ public:
     QSqlDatabase database() const;
 
     // One transaction at a time on this connection; false when it cannot be begun or ended.
+    // A failed commit leaves the transaction to be rolled back; a failed rollback (the server
+    // ended the transaction itself) gives the SQL Server link up, so that no later statement runs
+    // in a transaction state nobody knows.
     // The embedded database takes its write lock at the start, so that two stations sharing
     // a file wait for each other there instead of failing halfway through a save.
     bool beginTransaction();
@@ -87,6 +90,8 @@ private:
     };
     bool logIn();
     void dropLink();
+    // After a rollback that failed on a link that still answers: its transaction state is unknown.
+    void dropUnknownTransactionState();
 
     Backend backend_ = Backend::None;
     std::optional<SqlServerLogin> login_;

@@ -127,6 +127,34 @@ bool DbQuery::ExecuteStatement(const QString &sql)
     return true;
 }
 
+bool DbQuery::ExecuteCounted(const QString &sql)
+{
+    // Only a SQL Server link can be lost and come back: no backend means one about to log in.
+    if (!connection_ || connection_->backend() == DbConnection::Backend::Sqlite)
+        return ExecuteStatement(sql);
+    rowsAffected_ = -1;
+    if (connection_->faultInjected(DbOperation::ExecuteStatement, sql))
+        return false;
+    // @@ROWCOUNT holds under SET NOCOUNT ON too: the counts need not be turned back on first.
+    std::optional<QSqlQuery> ran = run(sql + QStringLiteral("\r\nSELECT @@ROWCOUNT"));
+    if (!ran)
+        return false;
+    // The statement's own result (a count, or none under NOCOUNT) and any trigger's come first;
+    // the count read back is the one result with a column.
+    bool read = false;
+    do {
+        if (ran->isSelect()) {
+            read = ran->next();
+            if (read)
+                rowsAffected_ = ran->value(0).toInt();
+            break;
+        }
+    } while (ran->nextResult());
+    ran.reset();
+    connection_->noteRowCounts(sql);
+    return read;
+}
+
 int DbQuery::RowsAffected() const
 {
     return rowsAffected_;

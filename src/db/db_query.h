@@ -43,6 +43,13 @@ public:
     // any, and when the backend cannot tell; meaningless after a SELECT. A conditional UPDATE
     // learns from it whether its condition still held.
     int RowsAffected() const;
+    // Runs one INSERT, UPDATE or DELETE as ExecuteStatement does, and RowsAffected is then the
+    // rows that statement itself changed, whatever else the server counts: on SQL Server its
+    // batch ends with SELECT @@ROWCOUNT, read back, which holds the statement's own count after
+    // its triggers have run and also under SET NOCOUNT ON (a trigger's own counted DONEINPROC
+    // would otherwise stand for the statement's, and NOCOUNT leaves no count at all). The
+    // embedded file's count leaves triggers out by itself.
+    bool ExecuteCounted(const QString &sql);
 
     // False when the transaction could not be begun or ended; a failed commit leaves the
     // transaction open, to be rolled back.

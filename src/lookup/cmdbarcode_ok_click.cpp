@@ -4,10 +4,11 @@
 #include "app/text_box.h"
 #include "db/db_query.h"
 #include "db/production_tables.h"
-#include "text/blank_trim.h"
 #include "lookup/lookup_messages.h"
 #include "lookup/roll_card_fields.h"
 #include "lookup/roll_lookup_query.h"
+#include "text/blank_trim.h"
+#include "text/status_code.h"
 
 void RollLookup::CmdBarCode_Ok_Click()
 {
@@ -44,12 +45,12 @@ void RollLookup::lookUpRoll()
     const RollRow row = readRollRow(*query);
     query->CloseQuery();
 
-    if (row.CHULHA_STATUS == QLatin1String(production::kShipped)) {
+    if (statusIs(row.CHULHA_STATUS, production::kShipped)) {
         showRollShippedMessage(w.messages());
         box->setFocus();
         return;
     }
-    if (row.CHK_STATUS == QLatin1String(production::kMerged)) {
+    if (statusIs(row.CHK_STATUS, production::kMerged)) {
         showRollMergedMessage(w.messages());
         box->setFocus();
         return;

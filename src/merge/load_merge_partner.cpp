@@ -3,6 +3,7 @@
 #include "app/frmfac.h"
 #include "app/text_box.h"
 #include "db/production_tables.h"
+#include "text/status_code.h"
 #include "lookup/lookup_messages.h"
 #include "merge/merge_labels.h"
 #include "merge/merge_messages.h"
@@ -31,7 +32,7 @@ bool Merge::LoadMergePartner(int side, const QString &rollNumber)
     }
     showMergeRoll(side, row);
 
-    if (row.CHULHA_STATUS == QLatin1String(production::kShipped)) {
+    if (statusIs(row.CHULHA_STATUS, production::kShipped)) {
         showRollShippedMessage(w.messages());
         ui.TXTMEG_BARCODE[kBaseSide]->setFocus();
         return false;

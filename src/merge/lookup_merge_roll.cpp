@@ -3,13 +3,14 @@
 #include "app/frmfac.h"
 #include "app/text_box.h"
 #include "db/production_tables.h"
-#include "text/blank_trim.h"
 #include "lookup/lookup_messages.h"
 #include "lookup/roll_card_fields.h"
 #include "merge/merge_labels.h"
 #include "merge/merge_messages.h"
 #include "merge/merge_roll_query.h"
 #include "merge/merge_rules.h"
+#include "text/blank_trim.h"
+#include "text/status_code.h"
 
 #include <QPushButton>
 
@@ -48,7 +49,7 @@ bool Merge::LookupMergeRoll(int side)
     // Shown before the checks: a refused roll stays on view.
     showMergeRoll(side, row);
 
-    if (row.CHULHA_STATUS == QLatin1String(production::kShipped)) {
+    if (statusIs(row.CHULHA_STATUS, production::kShipped)) {
         showRollShippedMessage(w.messages());
         box->setFocus();
         return false;

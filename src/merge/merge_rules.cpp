@@ -1,6 +1,7 @@
 #include "merge/merge_rules.h"
 
 #include "db/production_tables.h"
+#include "text/status_code.h"
 #include "text/blank_trim.h"
 #include "text/number_format.h"
 
@@ -25,7 +26,7 @@ std::optional<double> wholeAddKg(const QString &addKg)
 
 bool isMergedStatus(const QString &chkStatus)
 {
-    return chkStatus == QLatin1String(production::kMerged);
+    return statusIs(chkStatus, production::kMerged);
 }
 
 bool isMergedRoll(const QString &chkStatus, const QString &addKg, const QString &note)

@@ -10,10 +10,11 @@
 // number gives nothing.
 std::optional<double> wholeAddKg(const QString &addKg);
 
-// CHK_STATUS "M": the roll was merged into another one.
+// CHK_STATUS "M": the roll was merged into another one. Read as the server compares it ('m' and
+// 'M ' are "M"); the one place the station decides it.
 bool isMergedStatus(const QString &chkStatus);
 
-// A roll counts as merged when CHK_STATUS is exactly "M", or its ADD_KG is not a whole 0, or NOTE
+// A roll counts as merged when CHK_STATUS is "M" (isMergedStatus), or its ADD_KG is not a whole 0, or NOTE
 // is not exactly empty. An ADD_KG that is not a number counts as merged: a roll whose added
 // weight cannot be read is never merged a second time.
 bool isMergedRoll(const QString &chkStatus, const QString &addKg, const QString &note);

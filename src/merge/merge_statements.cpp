@@ -98,7 +98,7 @@ bool writeRollPair(DbQuery &query, const QString &baseStatement, const QString &
     if (!transaction.begun())
         return false;
     for (const QString *statement : {&baseStatement, &mergedStatement}) {
-        if (!query.ExecuteStatement(*statement) || query.RowsAffected() != 1)
+        if (!query.ExecuteCounted(*statement) || query.RowsAffected() != 1)
             return false;
     }
     return transaction.commit();

@@ -4,6 +4,7 @@
 #include "db/db_query.h"
 #include "text/blank_trim.h"
 #include "db/production_tables.h"
+#include "text/status_code.h"
 
 bool Registration::mayOpen(RegistrationPanel panel)
 {
@@ -25,7 +26,7 @@ bool Registration::mayOpen(RegistrationPanel panel)
     query->CloseQuery();
 
     // A finished roll can be registered again only by whoever registered it under this date.
-    if (registered != key.inspector && w.vars.RollCheckStatus == QLatin1String(production::kInspected)) {
+    if (registered != key.inspector && statusIs(w.vars.RollCheckStatus, production::kInspected)) {
         showRegistrationRefused(w.messages(), panel);
         return false;
     }

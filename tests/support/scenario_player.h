@@ -45,7 +45,9 @@ enum class ScenarioServer { Embedded, Tds };
 //   expect sql "SELECT ..." "VALUE"   first row joined by '|', <null>, <none> for no row
 //   expect ended | expect running
 //   server COMMAND [ARG]         with --server tds only: a control command for the TDS endpoint
-//                                (stop, start, hang, answer, drop-batch "TEXT", drop-commit)
+//                                (stop, start, hang, answer, drop-batch "TEXT", drop-commit, and
+//                                SQL Server's own: deadlock "TEXT", trigger-rows "TABLE N",
+//                                nocount-at-login on, compatibility-level N)
 //   wait SECONDS                 real time passes (the timer stays held); at most 60
 //   expect sent "TEXT"           a statement sent since the previous `expect sent` contains TEXT;
 //                                `expect sent` steps with only expectations between them look at

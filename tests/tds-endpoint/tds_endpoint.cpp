@@ -89,6 +89,8 @@ QString TdsEndpoint::control(const QString &line)
         if (!when.isValid())
             return QStringLiteral("error: the clock reads YYYY-MM-DD HH:MM:SS or now");
         clock_ = when;
+    } else if (const std::optional<QString> answer = faults_.control(command, rest)) {
+        return *answer;
     } else {
         return QStringLiteral("error: unknown command \"%1\"").arg(line);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server_faults.h"
 #include "tds_collation.h"
 #include "tds_tls.h"
 
@@ -37,9 +38,11 @@ public:
     //   drop-commit           the next commit closes its connection before committing
     //   clock YYYY-MM-DD HH:MM:SS | clock now    what GETDATE() answers
     //   connections           "ok N": how many connections it has accepted since it began
-//   requests              "ok TOTAL N1 N2 ...": the requests (whole client messages) received
-//                         since it began, in all and per connection in the order accepted
-//   latency MS            from now on every answer leaves MS milliseconds after it is ready
+    //   requests              "ok TOTAL N1 N2 ...": the requests (whole client messages) received
+    //                         since it began, in all and per connection in the order accepted
+    //   latency MS            from now on every answer leaves MS milliseconds after it is ready
+    //   and the failures of SQL Server's own listed in server_faults.h (deadlock, trigger-rows,
+    //   nocount-at-login)
     QString control(const QString &line);
 
     // For the sessions.
@@ -65,6 +68,7 @@ public:
     // A session's number (from 0, in the order accepted) and each request it received.
     int sessionNumber();
     void countRequest(int session);
+    ServerFaults &faults() { return faults_; }
 
 private:
     void accept();
@@ -82,6 +86,7 @@ private:
     QString dropBatch_;
     bool dropCommit_ = false;
     std::optional<QDateTime> clock_;
+    ServerFaults faults_;
     tds::TlsSettings tls_;
     tds::TlsCredentials tlsCredentials_;
 };

@@ -2,7 +2,10 @@
 
 #include "db/sqlite_dialect.h"
 #include "db/sqlite_file.h"
+#include "batch_statements.h"
+#include "catalog_views.h"
 #include "server_errors.h"
+#include "server_faults.h"
 #include "tds_endpoint.h"
 #include "tds_result.h"
 #include "tds_tls.h"
@@ -20,6 +23,7 @@
 #include <QTimer>
 #include <iterator>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -27,6 +31,9 @@ namespace {
 constexpr int kBusyTimeoutMillis = 2000;
 
 enum TransactionRequest : quint16 { kBegin = 5, kCommit = 7, kRollback = 8 };
+
+// @@OPTIONS' bit for SET NOCOUNT ON.
+constexpr qint64 kNoCountOption = 512;
 
 bool isSessionOption(const QString &sql)
 {
@@ -228,7 +235,9 @@ void TdsSession::login(const QByteArray &payload)
     QString database = tds::login7Field(payload, 68);
     if (database.isEmpty())
         database = QStringLiteral("master");
+    databaseName_ = database;
 
+    noCount_ = endpoint_.faults().noCountAtLogin();
     tds::Writer out;
     if (!openStore()) {
         tds::error(out, 4060, QStringLiteral("Cannot open database \"%1\" requested by the login.").arg(database), 11);
@@ -263,34 +272,59 @@ void TdsSession::batch(const QByteArray &payload)
         return;
     }
     tds::Writer out;
-    runStatement(sql, out);
+    if (endpoint_.faults().takeDeadlock(sql)) {
+        if (!transactionId_.isEmpty())
+            runOnStore(QStringLiteral("ROLLBACK"), nullptr);
+        tds::deadlockVictim(out, std::exchange(transactionId_, QByteArray()));
+        reply(out);
+        return;
+    }
+    const QStringList statements = splitBatch(sql);
+    if (statements.isEmpty())
+        runStatement(sql, out, false);
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        if (!runStatement(statements[i], out, i + 1 < statements.size()))
+            break;
+    }
     reply(out);
 }
 
-void TdsSession::runStatement(const QString &sql, tds::Writer &out)
+bool TdsSession::runStatement(const QString &sql, tds::Writer &out, bool more)
 {
     // As on SQL Server, NOCOUNT holds for the rest of the session, not only for its batch.
     if (const auto noCount = noCountSetting(sql))
         noCount_ = *noCount;
-    const quint16 counted = noCount_ ? tds::kDoneFinal : tds::kDoneCount;
+    const quint16 next = more ? tds::kDoneMore : tds::kDoneFinal;
+    const quint16 counted = (noCount_ ? tds::kDoneFinal : tds::kDoneCount) | next;
     const QString now = endpoint_.nowText();
-    const QString adapted = adaptToSqlite(sql, now);
-    // Session options (SET QUOTED_IDENTIFIER ON, which Qt sends when it opens) change nothing here.
+    const QString cataloged =
+        withCatalogViews(sql, QSqlDatabase::database(storeName_, false),
+                         {databaseName_, endpoint_.collation().name, endpoint_.faults().compatibilityLevel()});
+    const QString adapted = adaptToSqlite(
+        withSessionValues(cataloged, {rowCount_, noCount_ ? kNoCountOption : 0, transactionId_.isEmpty() ? 0 : 1}),
+        now);
+    // Session options (SET QUOTED_IDENTIFIER ON, which Qt sends when it opens) change nothing here;
+    // they send no DONE of their own ahead of the statements that follow them.
     if (adapted.trimmed().isEmpty() || isSessionOption(adapted)) {
-        tds::done(out, tds::kDoneFinal);
-        return;
+        rowCount_ = 0;
+        if (!more)
+            tds::done(out, tds::kDoneFinal);
+        return true;
     }
     QSqlQuery query(QSqlDatabase::database(storeName_, false));
     query.setForwardOnly(true);
     if (!query.exec(adapted)) {
-        const ServerError e = serverErrorFor(query.lastError().databaseText());
-        tds::error(out, e.number, e.message);
-        tds::done(out, tds::kDoneError);
-        return;
+        rowCount_ = 0;
+        return statementFailed(query.lastError().databaseText(), out, next);
     }
     if (!query.isSelect()) {
-        tds::done(out, counted, 0, noCount_ ? 0 : static_cast<quint64>(qMax(0, query.numRowsAffected())));
-        return;
+        rowCount_ = qMax(0, query.numRowsAffected());
+        // A trigger of the mill's counts its own statement's rows ahead of the UPDATE's DONE.
+        if (const auto triggered = endpoint_.faults().triggerRows(updatedTable(sql)))
+            tds::done(out, (noCount_ ? 0 : tds::kDoneCount) | tds::kDoneMore, 0, noCount_ ? 0 : *triggered,
+                      tds::kDoneInProcToken);
+        tds::done(out, counted, 0, noCount_ ? 0 : static_cast<quint64>(rowCount_));
+        return true;
     }
     ResultSet result;
     const QSqlRecord record = query.record();
@@ -302,22 +336,43 @@ void TdsSession::runStatement(const QString &sql, tds::Writer &out)
             row.push_back(query.value(i));
         result.rows.push_back(std::move(row));
     }
-    if (query.lastError().isValid()) {
-        const ServerError e = serverErrorFor(query.lastError().databaseText());
-        tds::error(out, e.number, e.message);
-        tds::done(out, tds::kDoneError);
-        return;
-    }
+    rowCount_ = static_cast<qint64>(result.rows.size());
+    if (query.lastError().isValid())
+        return statementFailed(query.lastError().databaseText(), out, next);
     qint32 number = 0;
     QString why;
     tds::Writer rows;
     if (!writeResult(rows, result, endpoint_.collation(), QLatin1Char('\'') + now + QLatin1Char('\''), &number, &why)) {
         tds::error(out, number, why);
-        tds::done(out, tds::kDoneError);
-        return;
+        tds::done(out, tds::kDoneError | next);
+        return true;
     }
     out.bytes(rows.data());
     tds::done(out, counted, tds::kSelectCommand, noCount_ ? 0 : result.rows.size());
+    return true;
+}
+
+bool TdsSession::statementFailed(const QString &storeError, tds::Writer &out, quint16 next)
+{
+    const ServerError e = serverErrorFor(storeError);
+    // A trigger's RAISE(ROLLBACK, ...) ends the store's transaction: SQL Server's trigger that
+    // rolls back, which aborts the batch.
+    if (!transactionId_.isEmpty() && storeTransactionEnded()) {
+        tds::transactionEndedInTrigger(out, e.number, e.message, std::exchange(transactionId_, QByteArray()));
+        return false;
+    }
+    tds::error(out, e.number, e.message);
+    tds::done(out, tds::kDoneError | next);
+    return true;
+}
+
+bool TdsSession::storeTransactionEnded()
+{
+    // BEGIN fails inside a transaction; one that succeeds shows there was none, and is undone.
+    if (!runOnStore(QStringLiteral("BEGIN"), nullptr))
+        return false;
+    runOnStore(QStringLiteral("ROLLBACK"), nullptr);
+    return true;
 }
 
 bool TdsSession::runOnStore(const QString &sql, QString *error)
@@ -325,7 +380,8 @@ bool TdsSession::runOnStore(const QString &sql, QString *error)
     QSqlQuery query(QSqlDatabase::database(storeName_, false));
     if (query.exec(sql))
         return true;
-    *error = query.lastError().databaseText();
+    if (error)
+        *error = query.lastError().databaseText();
     return false;
 }
 

@@ -45,8 +45,12 @@ private:
     void writeDue();
     bool openStore();
     void closeStore();
-    // Runs one statement on the store and writes its tokens.
-    void runStatement(const QString &sql, tds::Writer &out);
+    // Runs one statement of a batch on the store and writes its tokens; more: others follow.
+    // False when the statement aborted the batch (its transaction ended on the server).
+    bool runStatement(const QString &sql, tds::Writer &out, bool more);
+    // Writes a failed statement's error; false when it ended the open transaction (server_faults).
+    bool statementFailed(const QString &storeError, tds::Writer &out, quint16 next);
+    bool storeTransactionEnded();
     bool runOnStore(const QString &sql, QString *error);
     QByteArray nextTransactionId();
 
@@ -54,11 +58,13 @@ private:
     TdsEndpoint &endpoint_;
     std::unique_ptr<tds::TlsChannel> tls_;  // between the socket and the packets
     QString storeName_;
+    QString databaseName_;  // as the login named it
     QByteArray inbox_;
     QByteArray message_;
     int packetSize_ = 4096;
     bool waiting_ = false;
     bool noCount_ = false;  // SET NOCOUNT ON: no row counts in the DONE tokens
+    qint64 rowCount_ = 0;   // @@ROWCOUNT: the rows of the session's last statement
     QByteArray transactionId_;  // empty: no transaction open
     quint64 transactions_ = 0;
     int number_;  // the endpoint's count of its requests

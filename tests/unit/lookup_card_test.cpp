@@ -31,9 +31,11 @@ INSERT INTO MK_DAYMAKE (ROLL_NUM, JOB_DATE, MACH_CODE, ORD_SERL, DAY_GUBUN, LOT_
   ('R261210A00006', '2026/12/11', 'M77', '2', 'N', 'LOT-0', NULL, NULL, NULL, NULL),
   ('R261210A00007', '2026/12/11', 'M77', '2', 'N', 'LOT-0', 15, 'abc', 'N', 'N'),
   ('R261210A00008', '2026/12/11', 'M77', '2', 'N', 'LOT-0', 'n/a', 2, 'N', 'N'),
-  ('R261210A00009', '2026/12/11', 'M77', '2', 'N', 'LOT-0', 8.125, 0.005, 'n', 'm'),
+  ('R261210A00009', '2026/12/11', 'M77', '2', 'N', 'LOT-0', 8.125, 0.005, 'n', 'n'),
   ('R261210A00010', '2026/12/11', 'M77', '2', 'N', 'LOT-0', 1e308, -1e308, 'N', 'N'),
   ('R261210A00011', '2026/12/11', 'M77', '2', 'N', 'LOT-0', 1.23e29, 0, 'N', 'N'),
+  ('R261210A00012', '2026/12/11', 'M77', '2', 'N', 'LOT-0', 10, 0, 'N', 'm '),
+  ('R261210A00013', '2026/12/11', 'M77', '2', 'N', 'LOT-0', 10, 0, 'y ', 'N'),
   ('AB12', '2026/12/11', 'M77', '2', 'N', 'LOT-0', 1, 0, 'N', 'N');
 -- 3 + (2 + 1) on the 9th; 4 + 1 on the 10th, whose pair is lost with its NULL G_SP: 11.
 INSERT INTO MK_CHECK (ROLL_NUM, CHECK_DATE, G_BS, G_SP, G_SB, G_MS) VALUES
@@ -191,7 +193,14 @@ void LookupCardTest::refusesWithMessageAndFocus_data()
         << "R261210A00004" << "이미 병합된 단번 입니다. 확인하세요!\r\n\r\nLa ma cuon da duoc noi vai roi. vui long kiem tra lai"
         << "before";
     QTest::newRow("M behind a blank is not merged") << "R261210A00005" << noText << "M";
-    QTest::newRow("codes compare case-sensitively") << "R261210A00009" << noText << "m";
+    // Codes read as the server compares them: case and trailing blanks do not count.
+    QTest::newRow("merged in lower case with a blank")
+        << "R261210A00012" << "이미 병합된 단번 입니다. 확인하세요!\r\n\r\nLa ma cuon da duoc noi vai roi. vui long kiem tra lai"
+        << "before";
+    QTest::newRow("shipped in lower case with a blank")
+        << "R261210A00013" << "이미 출고된 단번 입니다. 확인하세요!\r\n\r\nLa ma cuon da duoc xuat kho roi. vui long kiem tra lai"
+        << "before";
+    QTest::newRow("an n in lower case is no code of note") << "R261210A00009" << noText << "n";
 }
 
 void LookupCardTest::refusesWithMessageAndFocus()

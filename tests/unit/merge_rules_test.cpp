@@ -34,9 +34,13 @@ void MergeRulesTest::readsTheMergeState_data()
     QTest::newRow("marked merged") << "M"
                                    << "0"
                                    << "" << true;
-    QTest::newRow("lower-case m is another code") << "m"
-                                                  << "0"
-                                                  << "" << false;
+    // As the server compares it: case and trailing blanks do not count, a leading blank does.
+    QTest::newRow("lower-case m, as the server reads it") << "m"
+                                                         << "0"
+                                                         << "" << true;
+    QTest::newRow("M with trailing blanks") << "M  "
+                                            << "0"
+                                            << "" << true;
     QTest::newRow("M behind a blank is another code") << " M"
                                                       << "0"
                                                       << "" << false;

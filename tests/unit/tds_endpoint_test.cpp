@@ -26,6 +26,8 @@ private slots:
     void transactionsCommitAndRollBack();
     void rowCountsAfterNoCount();
     void requestsOfStatementsAndTransactions();
+    void ownRowCountWhateverTheServerCounts_data();
+    void ownRowCountWhateverTheServerCounts();
 
 private:
     bool startEndpoint(const QString &collation);
@@ -215,6 +217,44 @@ void TdsEndpointTest::requestsOfStatementsAndTransactions()
         QVERIFY(commit ? query.CommitTransaction() : query.RollbackTransaction());
         QCOMPARE(requests() - before, 3);
     }
+}
+
+void TdsEndpointTest::ownRowCountWhateverTheServerCounts_data()
+{
+    QTest::addColumn<QString>("triggerRows");
+    QTest::addColumn<bool>("noCountAtLogin");
+    QTest::addColumn<int>("matched");
+    for (const char *trigger : {"off", "0", "1", "3"}) {
+        for (bool noCount : {false, true}) {
+            for (int matched : {0, 1}) {
+                QTest::addRow("trigger %s, nocount %s, matched %d", trigger, noCount ? "on" : "off", matched)
+                    << QString::fromLatin1(trigger) << noCount << matched;
+            }
+        }
+    }
+}
+
+void TdsEndpointTest::ownRowCountWhateverTheServerCounts()
+{
+    // A trigger of the mill counts its own statement's rows ahead of the UPDATE's, also when
+    // the UPDATE matched nothing; a server's "user options" may turn every count off. The
+    // counted statement still learns how many rows it changed itself.
+    QFETCH(QString, triggerRows);
+    QFETCH(bool, noCountAtLogin);
+    QFETCH(int, matched);
+    QVERIFY(startEndpoint(QStringLiteral("korean")));
+    QCOMPARE(endpoint_->control(QStringLiteral("trigger-rows MK_DAYMAKE ") + triggerRows), QString());
+    QCOMPARE(endpoint_->control(noCountAtLogin ? QStringLiteral("nocount-at-login on")
+                                               : QStringLiteral("nocount-at-login off")),
+             QString());
+    QVERIFY(connector_->Connect());
+    DbQuery query;
+    query.SetConnection(connector_->Connection());
+    const QString roll = matched == 1 ? QStringLiteral("R1") : QStringLiteral("R9");
+    QVERIFY(query.BeginTransaction());
+    QVERIFY(query.ExecuteCounted(QStringLiteral("UPDATE MK_DAYMAKE SET CHK_STATUS = 'Y'\r\nWHERE ROLL_NUM = '%1'").arg(roll)));
+    QCOMPARE(query.RowsAffected(), matched);
+    QVERIFY(query.CommitTransaction());
 }
 
 QTEST_GUILESS_MAIN(TdsEndpointTest)

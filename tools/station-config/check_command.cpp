@@ -1,6 +1,7 @@
 #include "check_command.h"
 #include "register_command.h"
 #include "registration_check.h"
+#include "server_risks.h"
 #include "site_values.h"
 #include "tcp_probe.h"
 #include "tls_refusal.h"
@@ -115,6 +116,13 @@ int RunCheckCommand(const QString &filePath, QTextStream &out, QTextStream &err)
             << " of the tables and columns the station reads or writes" << Qt::endl;
         lacking = true;
     }
+    QStringList risks;
+    if (!isEmbedded(connector.Server)) {
+        QStringList facts;
+        risks = serverRisks(query, &facts);
+        for (const QString &line : facts + risks)
+            out << line << Qt::endl;
+    }
     if (lacking)
         return kCheckDatabaseLacking;
     if (!registered) {
@@ -122,6 +130,11 @@ int RunCheckCommand(const QString &filePath, QTextStream &out, QTextStream &err)
                " as the site configuration names it; as the administrator run: "
             << RegisterCommandLine(filePath) << Qt::endl;
         return kCheckNotRegistered;
+    }
+    if (!risks.isEmpty()) {
+        err << "station-config: the server would make the station go wrong in " << risks.size() << " way(s)"
+            << Qt::endl;
+        return kCheckServerRisks;
     }
     out << "ready" << Qt::endl;
     return kCheckReady;

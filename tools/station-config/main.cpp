@@ -35,7 +35,9 @@ int usage(QTextStream &err)
         << "  " << kRegisterNotAllowed << "  write, register: FILE is written and read, but odbc.ini or freetds.conf" << Qt::endl
         << "     could not be written; the message says what to run instead" << Qt::endl
         << "  " << kCheckTlsRefused << "  check: no connection, as this machine's TLS library refuses what the server" << Qt::endl
-        << "     offers (a TLS: line says what and how to allow it for the station alone)" << Qt::endl;
+        << "     offers (a TLS: line says what and how to allow it for the station alone)" << Qt::endl
+        << "  " << kCheckServerRisks << "  check: all there, but the SQL Server would make the station go wrong" << Qt::endl
+        << "     (risk: lines)" << Qt::endl;
     return kExitUsage;
 }
 
