@@ -71,9 +71,8 @@ public:
     QSqlDatabase database() const;
 
     // One transaction at a time on this connection; false when it cannot be begun or ended.
-    // A failed commit leaves the transaction to be rolled back; a failed rollback (the server
-    // ended the transaction itself) gives the SQL Server link up, so that no later statement runs
-    // in a transaction state nobody knows.
+    // A failed commit leaves the transaction to be rolled back. On SQL Server they are the
+    // statements BEGIN, COMMIT and ROLLBACK TRANSACTION, each a batch of its own.
     // The embedded database takes its write lock at the start, so that two stations sharing
     // a file wait for each other there instead of failing halfway through a save.
     bool beginTransaction();
@@ -90,8 +89,8 @@ private:
     };
     bool logIn();
     void dropLink();
-    // After a rollback that failed on a link that still answers: its transaction state is unknown.
-    void dropUnknownTransactionState();
+    // A transaction statement on the SQL Server link; false when it failed.
+    bool runOnServer(const QString &sql);
 
     Backend backend_ = Backend::None;
     std::optional<SqlServerLogin> login_;

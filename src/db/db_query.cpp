@@ -150,6 +150,12 @@ bool DbQuery::ExecuteCounted(const QString &sql)
             break;
         }
     } while (ran->nextResult());
+    // Read to the batch's end: a statement closed with results still unread is cancelled, and
+    // the cancel (an ATTENTION and its answer) is a round trip of its own.
+    while (ran->next()) {
+    }
+    while (ran->nextResult()) {
+    }
     ran.reset();
     connection_->noteRowCounts(sql);
     return read;

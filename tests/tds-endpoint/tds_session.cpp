@@ -51,6 +51,19 @@ std::optional<bool> noCountSetting(const QString &sql)
     return m.captured(1).compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
 }
 
+// BEGIN / COMMIT / ROLLBACK [TRAN[SACTION]] alone in a batch: the transaction request it stands
+// for, or nothing.
+std::optional<quint16> transactionStatement(const QString &sql)
+{
+    static const QRegularExpression alone(QStringLiteral("^\\s*(BEGIN|COMMIT|ROLLBACK)(\\s+TRAN(SACTION)?)?\\s*;?\\s*$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = alone.match(sql);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QString verb = m.captured(1).toUpper();
+    return verb == QLatin1String("BEGIN") ? kBegin : verb == QLatin1String("COMMIT") ? kCommit : kRollback;
+}
+
 } // namespace
 
 TdsSession::TdsSession(QTcpSocket *socket, TdsEndpoint &endpoint)
@@ -279,6 +292,13 @@ void TdsSession::batch(const QByteArray &payload)
         reply(out);
         return;
     }
+    // BEGIN, COMMIT or ROLLBACK TRANSACTION as a batch of its own: as the transaction manager's
+    // requests, with the same ENVCHANGEs, which SQL Server sends for these statements too.
+    if (const std::optional<quint16> request = transactionStatement(sql)) {
+        if (runTransactionRequest(*request, false, out))
+            reply(out);
+        return;
+    }
     const QStringList statements = splitBatch(sql);
     if (statements.isEmpty())
         runStatement(sql, out, false);
@@ -399,7 +419,19 @@ void TdsSession::transaction(const QByteArray &payload)
     tds::Reader r(payload, tds::afterAllHeaders(payload));
     const quint16 request = r.u16();
     endpoint_.log(QStringLiteral("transaction request %1").arg(request));
+    bool beginAnother = false;
+    if (request == kCommit || request == kRollback) {
+        r.bVarchar();  // the transaction's name
+        beginAnother = r.u8() & 0x01;
+        endpoint_.log(beginAnother ? QStringLiteral("  and begin the next") : QStringLiteral("  and end"));
+    }
     tds::Writer out;
+    if (runTransactionRequest(request, beginAnother, out))
+        reply(out);
+}
+
+bool TdsSession::runTransactionRequest(quint16 request, bool beginAnother, tds::Writer &out)
+{
     QString why;
     auto fail = [&out](qint32 number, const QString &message) {
         tds::error(out, number, message);
@@ -417,35 +449,28 @@ void TdsSession::transaction(const QByteArray &payload)
             tds::envChangeBytes(out, tds::kEnvBeginTransaction, transactionId_, QByteArray());
             tds::done(out, tds::kDoneFinal);
         }
-        reply(out);
-        return;
+        return true;
     }
     if (request != kCommit && request != kRollback) {
         fail(8509, QStringLiteral("This transaction request is not supported."));
-        reply(out);
-        return;
+        return true;
     }
 
     const bool commit = request == kCommit;
-    r.bVarchar();  // the transaction's name
-    const bool beginAnother = r.u8() & 0x01;
-    endpoint_.log(beginAnother ? QStringLiteral("  and begin the next") : QStringLiteral("  and end"));
     if (commit && endpoint_.takeCommitDrop()) {
         drop();
-        return;
+        return false;
     }
     if (transactionId_.isEmpty()) {
         fail(commit ? 3902 : 3903,
              commit ? QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.")
                     : QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."));
-        reply(out);
-        return;
+        return true;
     }
     if (!runOnStore(commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"), &why)) {
         const ServerError e = serverErrorFor(why);
         fail(e.number, e.message);
-        reply(out);
-        return;
+        return true;
     }
     tds::envChangeBytes(out, commit ? tds::kEnvCommitTransaction : tds::kEnvRollbackTransaction, QByteArray(),
                         transactionId_);
@@ -457,7 +482,7 @@ void TdsSession::transaction(const QByteArray &payload)
         tds::envChangeBytes(out, tds::kEnvBeginTransaction, transactionId_, QByteArray());
     }
     tds::done(out, tds::kDoneFinal);
-    reply(out);
+    return true;
 }
 
 void TdsSession::rpc(const QByteArray &payload)

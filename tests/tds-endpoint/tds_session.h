@@ -38,6 +38,10 @@ private:
     void login(const QByteArray &payload);
     void batch(const QByteArray &payload);
     void transaction(const QByteArray &payload);
+    // Begins, commits or rolls back (kBegin, kCommit, kRollback), for a transaction-manager
+    // request or the same statement sent as a batch; false when the connection was dropped
+    // instead of answering.
+    bool runTransactionRequest(quint16 request, bool beginAnother, tds::Writer &out);
     void rpc(const QByteArray &payload);
     void reply(const tds::Writer &tokens);
     // Every byte for the client goes through here: at once, or after the endpoint's latency.

@@ -187,7 +187,7 @@ void TdsEndpointTest::requestsOfStatementsAndTransactions()
     // Over a distant link every request is a round trip: a statement costs its own, a transaction
     // its begin and its commit or rollback; turning the row counts back on after SET NOCOUNT ON
     // costs one only before a statement whose count is read, and none when the next statement
-    // sets NOCOUNT itself.
+    // sets NOCOUNT itself, nor before a counted UPDATE, which reads @@ROWCOUNT.
     QVERIFY(startEndpoint(QStringLiteral("korean")));
     DbQuery query;
     query.SetConnection(connector_->Connection());
@@ -217,6 +217,13 @@ void TdsEndpointTest::requestsOfStatementsAndTransactions()
         QVERIFY(commit ? query.CommitTransaction() : query.RollbackTransaction());
         QCOMPARE(requests() - before, 3);
     }
+
+    // A counted UPDATE reads its batch to the end: no cancel follows it.
+    QVERIFY(query.ExecuteStatement(noCountUpdate));
+    before = requests();
+    QVERIFY(query.ExecuteCounted(counted));
+    QCOMPARE(query.RowsAffected(), 1);
+    QCOMPARE(requests() - before, 1);
 }
 
 void TdsEndpointTest::ownRowCountWhateverTheServerCounts_data()
