@@ -9,6 +9,7 @@
 // - no roll is joined that no lookup of that station accepted (found, not shipped, not merged).
 // STATION_FUZZ_SEED and STATION_FUZZ_STEPS choose another run; STATION_FUZZ_TRACE prints each step.
 #include "app/frmfac.h"
+#include "support/fuzz_run.h"
 #include "support/station_harness.h"
 
 #include <QRandomGenerator>
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr quint32 kDefaultSeed = 20261213;
 constexpr int kDefaultSteps = 1500;
 
 // What the boxes may be given: rolls of every kind in merge_rolls.sql, typed as a scanner or an
@@ -250,12 +250,7 @@ private:
 private slots:
     void randomSessionsKeepPairsWhole()
     {
-        const quint32 seed = qEnvironmentVariableIsSet("STATION_FUZZ_SEED")
-                                 ? quint32(qEnvironmentVariableIntValue("STATION_FUZZ_SEED"))
-                                 : kDefaultSeed;
-        const int steps = qEnvironmentVariableIsSet("STATION_FUZZ_STEPS")
-                              ? qEnvironmentVariableIntValue("STATION_FUZZ_STEPS")
-                              : kDefaultSteps;
+        const auto [seed, steps] = fuzzRun(kDefaultSteps);
         const QString fixture =
             qEnvironmentVariable("STATION_SOURCE_DIR") + QStringLiteral("/tests/scenarios/fixtures/merge_rolls.sql");
         QString error;
@@ -278,7 +273,7 @@ private slots:
             while (const RecordedMessage *m = stations_[s]->messages().takeNext())
                 shown << m->text;
             stations_[s]->messages().takeFailures();
-            if (qEnvironmentVariableIsSet("STATION_FUZZ_TRACE"))
+            if (fuzzTrace())
                 qInfo() << where << shown;
             noteLookups(s, shown);
             QVERIFY2(stations_[s]->running(), qPrintable(where));

@@ -1,4 +1,5 @@
 #include "support/file_bytes.h"
+#include "support/station_config_run.h"
 #include "support/tds_endpoint_process.h"
 #include "demo/demo_database.h"
 
@@ -33,12 +34,6 @@ private slots:
     void namesMissingAndDifferingRegistration();
 
 private:
-    struct Run {
-        int exitCode = -1;
-        QString out;
-        QString err;
-    };
-    Run tool(const QStringList &args) const;
     QString config() const { return dir_->filePath(QStringLiteral("AGFDXQ_QQDU.DAT")); }
     QString database() const { return dir_->filePath(QStringLiteral("demo.db")); }
     QByteArray databaseHash() const;
@@ -48,19 +43,6 @@ private:
     QTemporaryDir millFolder_;  // the database the endpoint serves
     TdsEndpointProcess endpoint_;
 };
-
-StationConfigCheckTest::Run StationConfigCheckTest::tool(const QStringList &args) const
-{
-    QProcess process;
-    process.start(qEnvironmentVariable("STATION_BIN_DIR") + QStringLiteral("/station-config"), args);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
 
 QByteArray StationConfigCheckTest::databaseHash() const
 {
@@ -85,14 +67,14 @@ void StationConfigCheckTest::init()
     QString error;
     QVERIFY2(createDemoDatabase(database(), DemoOptions{}, nullptr, &error), qPrintable(error));
     // Relative to the file's folder, as the station takes it relative to its system folder.
-    QCOMPARE(tool({"write", config(), "sqlite", "", "", "demo.db"}).exitCode, 0);
+    QCOMPARE(runStationConfig({"write", config(), "sqlite", "", "", "demo.db"}).exitCode, 0);
 }
 
 void StationConfigCheckTest::reportsTimeWorkDateAndShift()
 {
     const QString before = workDateOf(QDateTime::currentDateTime());
     const QByteArray hash = databaseHash();
-    const Run run = tool({"check", config()});
+    const ToolRun run = runStationConfig({"check", config()});
     const QString after = workDateOf(QDateTime::currentDateTime());
 
     QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
@@ -144,7 +126,7 @@ void StationConfigCheckTest::namesWhatIsMissing()
     }
     QSqlDatabase::removeDatabase(QStringLiteral("damage"));
 
-    const Run run = tool({"check", config()});
+    const ToolRun run = runStationConfig({"check", config()});
     QCOMPARE(run.exitCode, 4);
     QStringList named;
     for (const QString &line : run.out.split(u'\n')) {
@@ -182,8 +164,8 @@ void StationConfigCheckTest::failuresHaveTheirOwnExitCodes()
     if (settings.isEmpty())
         QVERIFY(QFile::remove(config()));
     else
-        QCOMPARE(tool(QStringList{"write", config()} + settings).exitCode, 0);
-    const Run run = tool({"check", config()});
+        QCOMPARE(runStationConfig(QStringList{"write", config()} + settings).exitCode, 0);
+    const ToolRun run = runStationConfig({"check", config()});
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2((run.out + run.err).contains(said), qPrintable(run.out + run.err));
     QVERIFY(!run.out.contains(QStringLiteral("ready")));
@@ -201,7 +183,7 @@ void StationConfigCheckTest::writtenFileIsTheOwnersAlone()
 
     // A file an older tool left readable to all is closed when its values are written anew.
     QVERIFY(QFile(config()).setPermissions(ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));
-    QCOMPARE(tool({"write", config(), "MILLSERVER", "sa", "secret", "MILL_PROD"}).exitCode, 0);
+    QCOMPARE(runStationConfig({"write", config(), "MILLSERVER", "sa", "secret", "MILL_PROD"}).exitCode, 0);
     QCOMPARE(mode(), ownerOnly);
 
     // The station's user, who owns the file, still owns it after root wrote new values. Only root
@@ -209,7 +191,7 @@ void StationConfigCheckTest::writtenFileIsTheOwnersAlone()
     if (::geteuid() == 0) {
         const QByteArray path = QFile::encodeName(config());
         QVERIFY(::chown(path.constData(), 4321, 4322) == 0);
-        QCOMPARE(tool({"write", config(), "OTHERSERVER", "sa", "secret", "MILL_PROD"}).exitCode, 0);
+        QCOMPARE(runStationConfig({"write", config(), "OTHERSERVER", "sa", "secret", "MILL_PROD"}).exitCode, 0);
         struct stat after{};
         QVERIFY(::stat(path.constData(), &after) == 0);
         QCOMPARE(after.st_uid, uid_t(4321));
@@ -273,13 +255,13 @@ void StationConfigCheckTest::namesMissingAndDifferingRegistration()
         }
     };
     putCaseFiles();
-    QCOMPARE(tool({"write", config(), endpoint_.serverField(), "station", "secret", "MILL"}).exitCode, 0);
+    QCOMPARE(runStationConfig({"write", config(), endpoint_.serverField(), "station", "secret", "MILL"}).exitCode, 0);
     if (!asWritten)  // the write registered: the case's files again
         putCaseFiles();
     const QByteArray iniBefore = readFile(iniPath);
     const QByteArray confBefore = readFile(confPath);
 
-    const Run run = tool({"check", config()});
+    const ToolRun run = runStationConfig({"check", config()});
     QVERIFY2(run.exitCode == exitCode, qPrintable(run.out + run.err));
     QStringList lines;
     for (const QString &line : run.out.split(u'\n')) {

@@ -4,6 +4,7 @@
 
 #include "demo/demo_database.h"
 #include "support/sql_script.h"
+#include "support/station_config_run.h"
 #include "support/tds_endpoint_process.h"
 
 #include <QCryptographicHash>
@@ -23,12 +24,6 @@ private slots:
     void namesEachRisk();
 
 private:
-    struct Run {
-        int exitCode = -1;
-        QString out;
-        QString err;
-    };
-    Run tool(const QStringList &args) const;
     QString config() const { return dir_->filePath(QStringLiteral("AGFDXQ_QQDU.DAT")); }
     QString database() const { return dir_->filePath(QStringLiteral("mill.db")); }
     // The file and its write-ahead log, where a write would land first.
@@ -36,19 +31,6 @@ private:
 
     std::unique_ptr<QTemporaryDir> dir_;
 };
-
-StationConfigRisksTest::Run StationConfigRisksTest::tool(const QStringList &args) const
-{
-    QProcess process;
-    process.start(qEnvironmentVariable("STATION_BIN_DIR") + QStringLiteral("/station-config"), args);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
 
 QByteArray StationConfigRisksTest::storedBytes() const
 {
@@ -134,8 +116,8 @@ void StationConfigRisksTest::namesEachRisk()
     QVERIFY2(endpoint.start(database(), &error, collation), qPrintable(error));
     if (!control.isEmpty())
         QCOMPARE(endpoint.control(control), QString());
-    QCOMPARE(tool({"write", config(), endpoint.serverField(), "station", "secret", "MILL"}).exitCode, 0);
-    const Run run = tool({"check", config()});
+    QCOMPARE(runStationConfig({"write", config(), endpoint.serverField(), "station", "secret", "MILL"}).exitCode, 0);
+    const ToolRun run = runStationConfig({"check", config()});
 
     QStringList said;
     for (const QString &line : run.out.split(u'\n')) {

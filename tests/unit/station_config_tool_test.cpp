@@ -1,4 +1,5 @@
 #include "support/file_bytes.h"
+#include "support/station_config_run.h"
 #include "config/data_source_registration.h"
 #include "config/tds_driver_library.h"
 
@@ -13,34 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct ToolRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-QString toolPath()
-{
-    return qEnvironmentVariable("STATION_BIN_DIR") + QStringLiteral("/station-config");
-}
-
-// The tool, or with `runner` (a program and its arguments) the tool run by it.
-ToolRun runTool(const QStringList &args, const QStringList &runner = {})
-{
-    QProcess process;
-    if (runner.isEmpty())
-        process.start(toolPath(), args);
-    else
-        process.start(runner.first(), runner.mid(1) + QStringList{toolPath()} + args);
-    ToolRun run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
-}
 
 void writeOrRemove(const QString &path, const QByteArray &content)
 {
@@ -208,7 +181,7 @@ private slots:
         writeOrRemove(freeTdsConf(), conf);
         iniAfter.replace("%DRIVER%", FindTdsDriverLibrary().toLatin1());
 
-        const ToolRun write = runTool({"write", filePath(), server, "sa", "secret", "KNIT"});
+        const ToolRun write = runStationConfig({"write", filePath(), server, "sa", "secret", "KNIT"});
         QVERIFY2(write.exitCode == 0, qPrintable(write.err));
         QCOMPARE(readFile(odbcIni()), iniAfter);
         QCOMPARE(readFile(freeTdsConf()), confAfter);
@@ -216,7 +189,7 @@ private slots:
 
         // Registering again changes nothing, nor does the station's own registration at its start
         // (which also writes entries for an embedded file).
-        QCOMPARE(runTool({"register", filePath()}).exitCode, 0);
+        QCOMPARE(runStationConfig({"register", filePath()}).exitCode, 0);
         if (server != QStringLiteral("sqlite"))
             RegisterDataSource(folder_.path());
         QCOMPARE(readFile(odbcIni()), iniAfter);
@@ -250,15 +223,15 @@ private slots:
         const QStringList values{"MILLDB", "sa", "secret", "KNIT"};
         const QString command = QStringLiteral(" register ") + QFileInfo(filePath()).absoluteFilePath();
         for (const QStringList &args : {QStringList{"write", filePath()} + values, QStringList{"register", filePath()}}) {
-            const ToolRun run = runTool(args);
+            const ToolRun run = runStationConfig(args);
             QCOMPARE(run.exitCode, 6);
             QVERIFY2(run.err.contains(QStringLiteral("cannot write")), qPrintable(run.err));
             QCOMPARE(run.err.contains(odbcIni()), iniIsFolder);
             QCOMPARE(run.err.contains(confPath), conf != QStringLiteral("freetds.conf"));
-            QVERIFY2(run.err.contains(toolPath() + command), qPrintable(run.err));
+            QVERIFY2(run.err.contains(stationConfigPath() + command), qPrintable(run.err));
         }
         // The site file is there, and whichever file could be written holds its entry.
-        QCOMPARE(runTool({"show", filePath(), "--reveal"}).out, shownValues(values));
+        QCOMPARE(runStationConfig({"show", filePath(), "--reveal"}).out, shownValues(values));
         QCOMPARE(readFile(odbcIni()).contains("[AGFDXQ_QQDU]"), !iniIsFolder);
         QCOMPARE(readFile(confPath).contains("[MILLDB]"), conf == QStringLiteral("freetds.conf"));
         QCOMPARE(readFile(odbcFolder_.filePath(QStringLiteral("plain"))), QByteArray("x"));
@@ -289,15 +262,15 @@ private slots:
         const QString file = etc + QStringLiteral("/AGFDXQ_QQDU.DAT");
 
         const QStringList asNobody{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
-        const ToolRun write = runTool({"write", file, "MILLDB", "sa", "secret", "KNIT"}, asNobody);
+        const ToolRun write = runStationConfig({"write", file, "MILLDB", "sa", "secret", "KNIT"}, asNobody);
         QCOMPARE(write.exitCode, 6);
         QVERIFY2(write.err.contains(QStringLiteral("Permission denied")), qPrintable(write.err));
-        QVERIFY2(write.err.contains(QStringLiteral("run: sudo ") + toolPath() + QStringLiteral(" register ") + file),
+        QVERIFY2(write.err.contains(QStringLiteral("run: sudo ") + stationConfigPath() + QStringLiteral(" register ") + file),
                  qPrintable(write.err));
         QCOMPARE(readFile(ini), kOtherProgramsIni);
         QCOMPARE(readFile(conf), kOtherServersConf);
 
-        const ToolRun registered = runTool({"register", file});
+        const ToolRun registered = runStationConfig({"register", file});
         QVERIFY2(registered.exitCode == 0, qPrintable(registered.err));
         QVERIFY(readFile(ini).contains("[AGFDXQ_QQDU]") && readFile(conf).contains("[MILLDB]"));
         QVERIFY(readFile(ini).startsWith(kOtherProgramsIni.left(40)));
@@ -330,7 +303,7 @@ private slots:
     void writtenValuesReadBack()
     {
         QFETCH(QStringList, values);
-        const ToolRun write = runTool(QStringList{"write", filePath()} + values);
+        const ToolRun write = runStationConfig(QStringList{"write", filePath()} + values);
         QVERIFY2(write.exitCode == 0, qPrintable(write.err));
 
         QFile file(filePath());
@@ -343,7 +316,7 @@ private slots:
         for (const char end : {line.front(), line.back()})
             QVERIFY2(end != ' ' && end != ',' && end != '"', content.constData());
 
-        const ToolRun show = runTool({"show", filePath(), "--reveal"});
+        const ToolRun show = runStationConfig({"show", filePath(), "--reveal"});
         QCOMPARE(show.exitCode, 0);
         QCOMPARE(show.out, shownValues(values));
     }
@@ -363,7 +336,7 @@ private slots:
     {
         QFETCH(QStringList, values);
         QFETCH(QString, field);
-        const ToolRun write = runTool(QStringList{"write", filePath()} + values);
+        const ToolRun write = runStationConfig(QStringList{"write", filePath()} + values);
         QVERIFY(write.exitCode > 0);
         QVERIFY2(write.err.contains(field), qPrintable(write.err));
         QVERIFY(!QFile::exists(filePath()));
@@ -374,9 +347,9 @@ private slots:
     void refusalKeepsTheEarlierFile()
     {
         const QStringList earlier{"MILLSERVER", "sa", "secret", "MILL_PROD"};
-        QCOMPARE(runTool(QStringList{"write", filePath()} + earlier).exitCode, 0);
-        QVERIFY(runTool({"write", filePath(), QString(31, u's'), "u", "p", "d"}).exitCode > 0);
-        QCOMPARE(runTool({"show", filePath(), "--reveal"}).out, shownValues(earlier));
+        QCOMPARE(runStationConfig(QStringList{"write", filePath()} + earlier).exitCode, 0);
+        QVERIFY(runStationConfig({"write", filePath(), QString(31, u's'), "u", "p", "d"}).exitCode > 0);
+        QCOMPARE(runStationConfig({"show", filePath(), "--reveal"}).out, shownValues(earlier));
     }
 
     // Only a regular file or a missing path is written; whatever else the path names stays.
@@ -409,7 +382,7 @@ private slots:
         struct stat before {};
         QVERIFY(::lstat(QFile::encodeName(path).constData(), &before) == 0);
 
-        const ToolRun write = runTool({"write", path, "MILLSERVER", "sa", "secret", "MILL_PROD"});
+        const ToolRun write = runStationConfig({"write", path, "MILLSERVER", "sa", "secret", "MILL_PROD"});
         QCOMPARE(write.exitCode, 1);
         QVERIFY2(write.err.contains(QStringLiteral("is not a regular file")), qPrintable(write.err));
 
@@ -442,8 +415,8 @@ private slots:
     {
         QFETCH(QString, password);
         QFETCH(QString, shown);
-        QCOMPARE(runTool({"write", filePath(), "srv", "usr", password, "db"}).exitCode, 0);
-        const ToolRun show = runTool({"show", filePath()});
+        QCOMPARE(runStationConfig({"write", filePath(), "srv", "usr", password, "db"}).exitCode, 0);
+        const ToolRun show = runStationConfig({"show", filePath()});
         QCOMPARE(show.exitCode, 0);
         QCOMPARE(show.out, shownValues({"srv", "usr", shown, "db"}));
     }
@@ -461,14 +434,14 @@ private slots:
         file.write(stored.left(50) + "\t\xb0\xa1" + stored.mid(50) + "\r\n");
         file.close();
 
-        const ToolRun show = runTool({"show", filePath(), "--reveal"});
+        const ToolRun show = runStationConfig({"show", filePath(), "--reveal"});
         QCOMPARE(show.exitCode, 0);
         QCOMPARE(show.out, shownValues({"HQ-SQL01", "report", "r3p0rt!", "DERURI"}));
     }
 
     void showOfAMissingFileFails()
     {
-        const ToolRun show = runTool({"show", filePath(QStringLiteral("missing.DAT"))});
+        const ToolRun show = runStationConfig({"show", filePath(QStringLiteral("missing.DAT"))});
         QVERIFY(show.exitCode > 0);
         QVERIFY(show.out.isEmpty());
         QVERIFY2(show.err.contains(QStringLiteral("missing.DAT")), qPrintable(show.err));
@@ -486,7 +459,7 @@ private slots:
     void wrongArgumentsShowUsage()
     {
         QFETCH(QStringList, args);
-        const ToolRun run = runTool(args);
+        const ToolRun run = runStationConfig(args);
         QVERIFY(run.exitCode > 0);
         QVERIFY(run.err.contains(QStringLiteral("Usage")));
     }

@@ -13,6 +13,7 @@
 #include "db/db_connector.h"
 #include "text/number_format.h"
 #include "support/database_dump.h"
+#include "support/fuzz_run.h"
 #include "support/station_harness.h"
 
 #include <QAbstractButton>
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr quint32 kDefaultSeed = 20261213;
 constexpr int kDefaultSteps = 3000;
 
 const QStringList kWords = {
@@ -195,12 +195,7 @@ private slots:
 
     void randomStepsKeepTheStationAndTheDataWhole()
     {
-        const quint32 seed = qEnvironmentVariableIsSet("STATION_FUZZ_SEED")
-                                 ? quint32(qEnvironmentVariableIntValue("STATION_FUZZ_SEED"))
-                                 : kDefaultSeed;
-        const int steps = qEnvironmentVariableIsSet("STATION_FUZZ_STEPS")
-                              ? qEnvironmentVariableIntValue("STATION_FUZZ_STEPS")
-                              : kDefaultSteps;
+        const auto [seed, steps] = fuzzRun(kDefaultSteps);
         QRandomGenerator random(seed);
         QVERIFY(startStation());
         const QStringList watched = {QStringLiteral("MK_CHECK"), QStringLiteral("MK_DAYMAKE")};
@@ -212,7 +207,7 @@ private slots:
             const QString totalBefore = h_->window()->ui.LBDPoor[12]->text();
             const QString did = step(random);
             const QString where = QStringLiteral("seed %1, step %2: %3").arg(seed).arg(i).arg(did);
-            const bool trace = qEnvironmentVariableIsSet("STATION_FUZZ_TRACE");
+            const bool trace = fuzzTrace();
             if (trace)
                 qInfo() << where;
 
