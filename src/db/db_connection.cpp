@@ -22,9 +22,7 @@ constexpr int kSqliteBusyTimeoutMillis = 5000;
 
 } // namespace
 
-DbConnection::DbConnection() : connectionName_(uniqueConnectionName(QStringLiteral("station-db")))
-{
-}
+DbConnection::DbConnection() : connectionName_(uniqueConnectionName(QStringLiteral("station-db"))) {}
 
 DbConnection::~DbConnection()
 {
@@ -56,8 +54,8 @@ bool DbConnection::logIn()
         db.setDatabaseName(sqlServerConnectionString(freeTdsDriver(), login_->host, login_->port, login_->database,
                                                      login_->user, login_->password, kStatementTimeoutSeconds,
                                                      throughEntry));
-        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1")
-                                 .arg(kLoginTimeoutSeconds));
+        db.setConnectOptions(
+            QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(kLoginTimeoutSeconds));
         // Decimals then arrive as their exact text rather than as rounded doubles.
         db.setNumericalPrecisionPolicy(QSql::HighPrecision);
         opened = db.open();
@@ -199,7 +197,8 @@ bool DbConnection::beginTransaction()
 
 bool DbConnection::commitTransaction()
 {
-    const bool committed = isOpen()
+    const bool committed =
+        isOpen()
         && (backend_ == Backend::SqlServer ? runOnServer(QStringLiteral("COMMIT TRANSACTION")) : database().commit());
     if (committed)
         inTransaction_ = false;
@@ -213,9 +212,9 @@ bool DbConnection::rollbackTransaction()
     // A rollback that fails on a link that still answers found no transaction: the server ended
     // it itself (a deadlock victim, a trigger that rolls back). Autocommit never left the link,
     // so it is as after any other transaction.
-    const bool rolledBack =
-        isOpen()
-        && (backend_ == Backend::SqlServer ? runOnServer(QStringLiteral("ROLLBACK TRANSACTION")) : database().rollback());
+    const bool rolledBack = isOpen()
+                            && (backend_ == Backend::SqlServer ? runOnServer(QStringLiteral("ROLLBACK TRANSACTION"))
+                                                               : database().rollback());
     if (!rolledBack)
         noteFailure();
     // Either way the transaction is over: rolled back here, or by the server with the lost link.

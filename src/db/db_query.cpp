@@ -53,7 +53,7 @@ bool DbQuery::OpenQuery(const QString &sql, int /*cursorType*/, int /*lockType*/
     if (connection_->backend() == DbConnection::Backend::Sqlite) {
         for (int i = 0; i < columns; ++i)
             weight[i] = resultColumnKind(record.field(i).tableName(), record.fieldName(i))
-                == production::ColumnKind::Weight;
+                        == production::ColumnKind::Weight;
     }
     while (query.next()) {
         std::vector<Cell> row(columns);

@@ -108,9 +108,9 @@ QString reportTable(const BenchReport &report)
                                 "every answer; \"wire med\" in microseconds, \"trips\" the requests of the "
                                 "station's connection")
                      .arg(report.latencyMs);
-    const QString wireHead = report.overWire ? QStringLiteral(" %1 %2").arg(QStringLiteral("wire med"), 10).arg(
-                                                   QStringLiteral("trips"), 6)
-                                             : QString();
+    const QString wireHead =
+        report.overWire ? QStringLiteral(" %1 %2").arg(QStringLiteral("wire med"), 10).arg(QStringLiteral("trips"), 6)
+                        : QString();
     lines << QStringLiteral("%1 %2 %3 %4 %5 %6%7  %8")
                  .arg(QStringLiteral("operation"), -13)
                  .arg(QStringLiteral("small med"), 10)
@@ -137,12 +137,12 @@ QString reportTable(const BenchReport &report)
     if (report.overWire)
         lines << QStringLiteral("over the wire, start-up after the login: %1 requests").arg(report.startupRoundTrips);
     lines << QStringLiteral("start-up to the first shown window: %1 ms  %2")
-                 .arg(number(report.startupMs, 1), report.startupMs < kStartupMs ? QStringLiteral("ok")
-                                                                                 : QStringLiteral("over 150 ms"));
+                 .arg(number(report.startupMs, 1),
+                      report.startupMs < kStartupMs ? QStringLiteral("ok") : QStringLiteral("over 150 ms"));
     lines << QStringLiteral("peak resident memory after %1 lookups at %2 rolls: %3 MB  %4")
                  .arg(report.rssLookups)
                  .arg(report.largeRolls)
-                 .arg(number(report.peakRssMb, 1), report.peakRssMb < kPeakRssMb ? QStringLiteral("ok")
-                                                                                  : QStringLiteral("over 64 MB"));
+                 .arg(number(report.peakRssMb, 1),
+                      report.peakRssMb < kPeakRssMb ? QStringLiteral("ok") : QStringLiteral("over 64 MB"));
     return lines.join(u'\n');
 }

@@ -29,8 +29,8 @@ double residentMb()
 
 int openDescriptors()
 {
-    return static_cast<int>(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries)
-                                .size());
+    return static_cast<int>(
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
 }
 
 // The save key of an open panel, answered Yes; the save shows its two messages and returns to
@@ -139,8 +139,10 @@ QString shiftTable(const ShiftReport &report)
                  .arg(report.overWire ? QStringLiteral("test TDS endpoint") : QStringLiteral("embedded database"))
                  .arg(report.warmupCycles)
                  .arg(QString::number(report.seconds, 'f', 1));
-    lines << QStringLiteral("%1 %2 %3").arg(QStringLiteral("cycle"), 8).arg(QStringLiteral("RSS MB"), 9).arg(
-        QStringLiteral("fds"), 5);
+    lines << QStringLiteral("%1 %2 %3")
+                 .arg(QStringLiteral("cycle"), 8)
+                 .arg(QStringLiteral("RSS MB"), 9)
+                 .arg(QStringLiteral("fds"), 5);
     for (const ShiftSample &sample : report.samples)
         lines << QStringLiteral("%1 %2 %3")
                      .arg(sample.cycle, 8)

@@ -146,8 +146,7 @@ QString saves(const QString &name, const RunPlan &plan, BenchStation &s, OpTimin
         [&](int) {
             if (s.messages().queuedAnswers() != 0)
                 return QStringLiteral("no question was asked");
-            if (s.messageCount() != messagesBefore + 2 || s.lastTitle() != QString::fromUtf8(kSavedTitle))
-            {
+            if (s.messageCount() != messagesBefore + 2 || s.lastTitle() != QString::fromUtf8(kSavedTitle)) {
                 QStringList titles;
                 for (size_t k = messagesBefore; k < s.messages().messages().size(); ++k)
                     titles << s.messages().messages()[k].title;

@@ -7,11 +7,11 @@
 #include <map>
 
 // Every operation of the report, in its order; the last is timed apart from the station.
-inline const QStringList kOperations = {
-    QStringLiteral("lookup"),       QStringLiteral("open-count"), QStringLiteral("save-count"),
-    QStringLiteral("open-weight"),  QStringLiteral("save-weight"), QStringLiteral("merge-lookup"),
-    QStringLiteral("merge"),        QStringLiteral("signin"),      QStringLiteral("tick"),
-    QStringLiteral("raw-lookup")};
+inline const QStringList kOperations = {QStringLiteral("lookup"),      QStringLiteral("open-count"),
+                                        QStringLiteral("save-count"),  QStringLiteral("open-weight"),
+                                        QStringLiteral("save-weight"), QStringLiteral("merge-lookup"),
+                                        QStringLiteral("merge"),       QStringLiteral("signin"),
+                                        QStringLiteral("tick"),        QStringLiteral("raw-lookup")};
 
 struct RunPlan {
     int runs = 200;    // timed runs per operation

@@ -168,7 +168,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     const std::pair<const QString *, std::map<QString, OpTiming> *> sizes[] = {{&smallFile, &report.small},
-                                                                                {&largeFile, &report.large}};
+                                                                               {&largeFile, &report.large}};
     for (const auto &[file, ops] : sizes) {
         err << "timing " << *file << " ..." << Qt::endl;
         const int rolls = ops == &report.small ? report.smallRolls : report.largeRolls;

@@ -90,8 +90,7 @@ public:
     // array elements are named with their index, as "BTN_S(1)".
     QObject *object(const QString &name) const;
     QWidget *control(const QString &name) const;
-    template <class T>
-    T *control(const QString &name) const { return qobject_cast<T *>(object(name)); }
+    template <class T> T *control(const QString &name) const { return qobject_cast<T *>(object(name)); }
 
     // Driving the window as a user would. Each returns "" or why the action could not be done.
     // click / doubleClick: a real mouse click on a visible, enabled control, on a spot where it is

@@ -28,9 +28,11 @@ void say(const QString &line)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: tds-endpoint --database FILE [--port N] [--collation korean|latin1] [--latency-ms N] "
-                         "[--log]\n"
-                         "       %s\n", tds::kTlsOptionsUsage);
+    std::fprintf(stderr,
+                 "usage: tds-endpoint --database FILE [--port N] [--collation korean|latin1] [--latency-ms N] "
+                 "[--log]\n"
+                 "       %s\n",
+                 tds::kTlsOptionsUsage);
     return 2;
 }
 

@@ -3,8 +3,8 @@
 #include "tds_session.h"
 
 #include <QHostAddress>
-#include <QTcpServer>
 #include <QStringList>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <cstdio>
 #include <utility>

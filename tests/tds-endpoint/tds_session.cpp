@@ -1,9 +1,9 @@
 #include "tds_session.h"
 
-#include "db/sqlite_dialect.h"
-#include "db/sqlite_file.h"
 #include "batch_statements.h"
 #include "catalog_views.h"
+#include "db/sqlite_dialect.h"
+#include "db/sqlite_file.h"
 #include "server_errors.h"
 #include "server_faults.h"
 #include "tds_endpoint.h"
@@ -55,7 +55,8 @@ std::optional<bool> noCountSetting(const QString &sql)
 // for, or nothing.
 std::optional<quint16> transactionStatement(const QString &sql)
 {
-    static const QRegularExpression alone(QStringLiteral("^\\s*(BEGIN|COMMIT|ROLLBACK)(\\s+TRAN(SACTION)?)?\\s*;?\\s*$"),
+    static const QRegularExpression alone(QStringLiteral(
+                                              "^\\s*(BEGIN|COMMIT|ROLLBACK)(\\s+TRAN(SACTION)?)?\\s*;?\\s*$"),
                                           QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = alone.match(sql);
     if (!m.hasMatch())
@@ -73,8 +74,7 @@ TdsSession::TdsSession(QTcpSocket *socket, TdsEndpoint &endpoint)
 {
     socket_->setParent(this);
     tls_ = std::make_unique<tds::TlsChannel>(
-        endpoint_.tls(), endpoint_.tlsCredentials(),
-        [this](const QByteArray &bytes) { write(bytes); },
+        endpoint_.tls(), endpoint_.tlsCredentials(), [this](const QByteArray &bytes) { write(bytes); },
         [this](const QString &line) { endpoint_.log(line); });
     sinceStart_.start();
     delayTimer_->setSingleShot(true);
@@ -320,9 +320,9 @@ bool TdsSession::runStatement(const QString &sql, tds::Writer &out, bool more)
     const QString cataloged =
         withCatalogViews(sql, QSqlDatabase::database(storeName_, false),
                          {databaseName_, endpoint_.collation().name, endpoint_.faults().compatibilityLevel()});
-    const QString adapted = adaptToSqlite(
-        withSessionValues(cataloged, {rowCount_, noCount_ ? kNoCountOption : 0, transactionId_.isEmpty() ? 0 : 1}),
-        now);
+    const QString adapted = adaptToSqlite(withSessionValues(cataloged, {rowCount_, noCount_ ? kNoCountOption : 0,
+                                                                        transactionId_.isEmpty() ? 0 : 1}),
+                                          now);
     // Session options (SET QUOTED_IDENTIFIER ON, which Qt sends when it opens) change nothing here;
     // they send no DONE of their own ahead of the statements that follow them.
     if (adapted.trimmed().isEmpty() || isSessionOption(adapted)) {
@@ -490,14 +490,22 @@ void TdsSession::rpc(const QByteArray &payload)
     tds::Reader r(payload, tds::afterAllHeaders(payload));
     const quint16 nameLength = r.u16();
     // Procedures the driver names by number: the server cursor and prepared statement calls.
-    static const QStringList numbered = {QString(),          QStringLiteral("sp_cursor"),
-                                         QStringLiteral("sp_cursoropen"), QStringLiteral("sp_cursorprepare"),
-                                         QStringLiteral("sp_cursorexecute"), QStringLiteral("sp_cursorprepexec"),
-                                         QStringLiteral("sp_cursorunprepare"), QStringLiteral("sp_cursorfetch"),
-                                         QStringLiteral("sp_cursoroption"), QStringLiteral("sp_cursorclose"),
-                                         QStringLiteral("sp_executesql"), QStringLiteral("sp_prepare"),
-                                         QStringLiteral("sp_execute"), QStringLiteral("sp_prepexec"),
-                                         QStringLiteral("sp_prepexecrpc"), QStringLiteral("sp_unprepare")};
+    static const QStringList numbered = {QString(),
+                                         QStringLiteral("sp_cursor"),
+                                         QStringLiteral("sp_cursoropen"),
+                                         QStringLiteral("sp_cursorprepare"),
+                                         QStringLiteral("sp_cursorexecute"),
+                                         QStringLiteral("sp_cursorprepexec"),
+                                         QStringLiteral("sp_cursorunprepare"),
+                                         QStringLiteral("sp_cursorfetch"),
+                                         QStringLiteral("sp_cursoroption"),
+                                         QStringLiteral("sp_cursorclose"),
+                                         QStringLiteral("sp_executesql"),
+                                         QStringLiteral("sp_prepare"),
+                                         QStringLiteral("sp_execute"),
+                                         QStringLiteral("sp_prepexec"),
+                                         QStringLiteral("sp_prepexecrpc"),
+                                         QStringLiteral("sp_unprepare")};
     QString name;
     if (nameLength == 0xFFFF) {
         const quint16 id = r.u16();

@@ -259,7 +259,8 @@ void TdsEndpointTest::ownRowCountWhateverTheServerCounts()
     query.SetConnection(connector_->Connection());
     const QString roll = matched == 1 ? QStringLiteral("R1") : QStringLiteral("R9");
     QVERIFY(query.BeginTransaction());
-    QVERIFY(query.ExecuteCounted(QStringLiteral("UPDATE MK_DAYMAKE SET CHK_STATUS = 'Y'\r\nWHERE ROLL_NUM = '%1'").arg(roll)));
+    QVERIFY(query.ExecuteCounted(
+        QStringLiteral("UPDATE MK_DAYMAKE SET CHK_STATUS = 'Y'\r\nWHERE ROLL_NUM = '%1'").arg(roll)));
     QCOMPARE(query.RowsAffected(), matched);
     QVERIFY(query.CommitTransaction());
 }
