@@ -9,6 +9,7 @@
 #include "support/sql_script.h"
 #include "support/tds_endpoint_process.h"
 
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +27,7 @@ private slots:
     void transactionsCommitAndRollBack();
     void rowCountsAfterNoCount();
     void requestsOfStatementsAndTransactions();
+    void latencyHoldsEveryAnswer();
     void ownRowCountWhateverTheServerCounts_data();
     void ownRowCountWhateverTheServerCounts();
 
@@ -224,6 +226,19 @@ void TdsEndpointTest::requestsOfStatementsAndTransactions()
     QVERIFY(query.ExecuteCounted(counted));
     QCOMPARE(query.RowsAffected(), 1);
     QCOMPARE(requests() - before, 1);
+}
+
+void TdsEndpointTest::latencyHoldsEveryAnswer()
+{
+    // A distant server played here: no answer leaves before the latency has passed.
+    QVERIFY(startEndpoint(QStringLiteral("korean")));
+    QCOMPARE(endpoint_->control(QStringLiteral("latency 150")), QString());
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(firstColumn(QStringLiteral("SELECT CHK_STATUS FROM MK_DAYMAKE")), QStringLiteral("N"));
+    QVERIFY2(clock.elapsed() >= 150, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(endpoint_->control(QStringLiteral("latency -1")),
+             QStringLiteral("error: the latency is a whole number of milliseconds"));
 }
 
 void TdsEndpointTest::ownRowCountWhateverTheServerCounts_data()
