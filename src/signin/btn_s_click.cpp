@@ -14,10 +14,6 @@
 
 void SignIn::BTN_S_Click(int index)
 {
-    // The room click below asks for the same machine list as the station part: one answer serves
-    // both (see LoadMachineList).
-    inStationClick_ = true;
-    stationClickAnswer_.reset();
     underErrorTrap(w, [&] {
         Controls &ui = w.ui;
         ui.SPBarcode->hide();
@@ -54,6 +50,4 @@ void SignIn::BTN_S_Click(int index)
         // The station code the registrations store with every result.
         ui.LBLPoor[37]->setText(QStringLiteral("0") + QString::number(index));
     });
-    inStationClick_ = false;
-    stationClickAnswer_.reset();
 }

@@ -9,18 +9,10 @@ void SignIn::LoadMachineList(const QString &roomNumber)
 {
     underErrorTrap(w, [&] {
         DbQuery &query = windowQuery(w);
-        bool opened = false;
-        if (inStationClick_ && stationClickAnswer_ && stationClickAnswer_->roomNumber == roomNumber) {
-            // The station click's second asking: the answer of its first, a moment ago.
-            opened = stationClickAnswer_->opened;
-        } else {
-            opened = query.OpenQuery(machineListSql(roomNumber), 1, 3);
-            // Nothing on the screen uses the room's machines; the query stays as the check that
-            // the server answers when a room is chosen, so a lost connection is reported right there.
-            query.CloseQuery();
-            if (inStationClick_)
-                stationClickAnswer_ = MachineListAnswer{roomNumber, opened};
-        }
+        const bool opened = query.OpenQuery(machineListSql(roomNumber), 1, 3);
+        // Nothing on the screen uses the room's machines; the query stays as the check that the
+        // server answers when a room is chosen, so a lost connection is reported right there.
+        query.CloseQuery();
         if (!opened)
             w.showServerError();
     });

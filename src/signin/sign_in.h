@@ -3,7 +3,6 @@
 #include <QString>
 
 #include <memory>
-#include <optional>
 
 class Frmfac;
 class QObject;
@@ -41,16 +40,6 @@ public:
     void LoadMachineList(const QString &roomNumber);
 
 private:
-    // A station click asks for its room's machines, then runs the room click, which asks again:
-    // within the one click the second asking takes the first one's answer (reported again when
-    // it failed) instead of sending the same statement over the network twice.
-    struct MachineListAnswer {
-        QString roomNumber;
-        bool opened = false;
-    };
-    bool inStationClick_ = false;
-    std::optional<MachineListAnswer> stationClickAnswer_;
-
     Frmfac &w;
     std::unique_ptr<QObject> stationFocus_;
 };
