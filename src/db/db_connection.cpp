@@ -22,9 +22,7 @@ constexpr int kSqliteBusyTimeoutMillis = 5000;
 
 } // namespace
 
-DbConnection::DbConnection() : connectionName_(uniqueConnectionName(QStringLiteral("station-db")))
-{
-}
+DbConnection::DbConnection() : connectionName_(uniqueConnectionName(QStringLiteral("station-db"))) {}
 
 DbConnection::~DbConnection()
 {
@@ -56,8 +54,8 @@ bool DbConnection::logIn()
         db.setDatabaseName(sqlServerConnectionString(freeTdsDriver(), login_->host, login_->port, login_->database,
                                                      login_->user, login_->password, kStatementTimeoutSeconds,
                                                      throughEntry));
-        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1")
-                                 .arg(kLoginTimeoutSeconds));
+        db.setConnectOptions(
+            QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(kLoginTimeoutSeconds));
         // Decimals then arrive as their exact text rather than as rounded doubles.
         db.setNumericalPrecisionPolicy(QSql::HighPrecision);
         opened = db.open();
@@ -69,6 +67,7 @@ bool DbConnection::logIn()
         return false;
     }
     backend_ = Backend::SqlServer;
+    rowCountsOff_ = false;
     return true;
 }
 
@@ -92,15 +91,26 @@ void DbConnection::noteFailure()
     sinceLoginAttempt_.start();
 }
 
-void DbConnection::restoreRowCounts(const QString &sql)
+void DbConnection::noteRowCounts(const QString &sql)
 {
-    static const QRegularExpression noCountOn(QStringLiteral("^\\s*SET\\s+NOCOUNT\\s+ON\\b"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    if (backend_ != Backend::SqlServer || !noCountOn.match(sql).hasMatch())
+    static const QRegularExpression noCount(QStringLiteral("^\\s*SET\\s+NOCOUNT\\s+(ON|OFF)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (backend_ != Backend::SqlServer)
+        return;
+    const QRegularExpressionMatch m = noCount.match(sql);
+    if (m.hasMatch())
+        rowCountsOff_ = m.captured(1).compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
+}
+
+void DbConnection::restoreRowCounts()
+{
+    if (backend_ != Backend::SqlServer || !rowCountsOff_ || !isOpen())
         return;
     QSqlQuery reset(database());
     reset.setForwardOnly(true);
-    if (!reset.exec(QStringLiteral("SET NOCOUNT OFF")))
+    if (reset.exec(QStringLiteral("SET NOCOUNT OFF")))
+        rowCountsOff_ = false;
+    else
         noteFailure();
 }
 
@@ -177,9 +187,8 @@ bool DbConnection::beginTransaction()
 {
     if (!ready(true))
         return false;
-    QSqlDatabase db = database();
-    const bool begun =
-        backend_ == Backend::Sqlite ? QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE")) : db.transaction();
+    const bool begun = backend_ == Backend::Sqlite ? QSqlQuery(database()).exec(QStringLiteral("BEGIN IMMEDIATE"))
+                                                   : runOnServer(QStringLiteral("BEGIN TRANSACTION"));
     if (!begun)
         noteFailure();
     inTransaction_ = begun;
@@ -188,7 +197,9 @@ bool DbConnection::beginTransaction()
 
 bool DbConnection::commitTransaction()
 {
-    const bool committed = isOpen() && database().commit();
+    const bool committed =
+        isOpen()
+        && (backend_ == Backend::SqlServer ? runOnServer(QStringLiteral("COMMIT TRANSACTION")) : database().commit());
     if (committed)
         inTransaction_ = false;
     else
@@ -198,26 +209,26 @@ bool DbConnection::commitTransaction()
 
 bool DbConnection::rollbackTransaction()
 {
-    const bool rolledBack = isOpen() && database().rollback();
-    if (!rolledBack) {
+    // A rollback that fails on a link that still answers found no transaction: the server ended
+    // it itself (a deadlock victim, a trigger that rolls back). Autocommit never left the link,
+    // so it is as after any other transaction.
+    const bool rolledBack = isOpen()
+                            && (backend_ == Backend::SqlServer ? runOnServer(QStringLiteral("ROLLBACK TRANSACTION"))
+                                                               : database().rollback());
+    if (!rolledBack)
         noteFailure();
-        dropUnknownTransactionState();
-    }
     // Either way the transaction is over: rolled back here, or by the server with the lost link.
     inTransaction_ = false;
     return rolledBack;
 }
 
-void DbConnection::dropUnknownTransactionState()
+bool DbConnection::runOnServer(const QString &sql)
 {
-    if (backend_ != Backend::SqlServer || !isOpen())
-        return;
-    // SQL Server ends a transaction itself (a deadlock victim, a trigger that rolls back), and the
-    // rollback then finds none and fails. The driver turns autocommit back on only after a rollback
-    // that succeeds: this link would stay in manual-commit mode, where the next begin sends nothing
-    // and every statement of the next save commits on its own. It is given up instead; whatever
-    // its session still held, the server rolls back with it. The next statement logs in afresh,
-    // at once: the server answered, it is not away.
-    dropLink();
-    sinceLoginAttempt_.invalidate();
+    // The transaction's statements as plain batches, with the driver left in autocommit: Qt's
+    // begin and commit switch autocommit off and on, which FreeTDS sends as three transaction-
+    // manager requests (begin; commit and begin the next; roll back and end that one), where
+    // SQL Server's own BEGIN TRANSACTION and COMMIT TRANSACTION cost two.
+    QSqlQuery statement(database());
+    statement.setForwardOnly(true);
+    return statement.exec(sql);
 }

@@ -41,10 +41,13 @@ public:
     // After a failed statement: a SQL Server connection whose link died counts as lost from now.
     void noteFailure();
     // After a statement, whether it succeeded or failed: one that began with SET NOCOUNT ON
-    // leaves SQL Server without row counts for the rest of the session, so they are turned back
-    // on for the statements that need them (a conditional UPDATE learns from its count whether
-    // its condition held).
-    void restoreRowCounts(const QString &sql);
+    // leaves SQL Server without row counts for the rest of the session.
+    void noteRowCounts(const QString &sql);
+    // Before a statement whose row count is read (a conditional UPDATE learns from it whether its
+    // condition held): the counts are turned back on when a statement turned them off. Done here,
+    // and not after every such statement, so that a save whose statements all set NOCOUNT
+    // themselves, and the reads after it, pay no round trip for it.
+    void restoreRowCounts();
     static constexpr int kReconnectIntervalMillis = 5000;
 
     // The statement as the backend runs it (the embedded backend rewrites the dialect).
@@ -68,9 +71,8 @@ public:
     QSqlDatabase database() const;
 
     // One transaction at a time on this connection; false when it cannot be begun or ended.
-    // A failed commit leaves the transaction to be rolled back; a failed rollback (the server
-    // ended the transaction itself) gives the SQL Server link up, so that no later statement runs
-    // in a transaction state nobody knows.
+    // A failed commit leaves the transaction to be rolled back. On SQL Server they are the
+    // statements BEGIN, COMMIT and ROLLBACK TRANSACTION, each a batch of its own.
     // The embedded database takes its write lock at the start, so that two stations sharing
     // a file wait for each other there instead of failing halfway through a save.
     bool beginTransaction();
@@ -87,13 +89,14 @@ private:
     };
     bool logIn();
     void dropLink();
-    // After a rollback that failed on a link that still answers: its transaction state is unknown.
-    void dropUnknownTransactionState();
+    // A transaction statement on the SQL Server link; false when it failed.
+    bool runOnServer(const QString &sql);
 
     Backend backend_ = Backend::None;
     std::optional<SqlServerLogin> login_;
     QElapsedTimer sinceLoginAttempt_;
     bool inTransaction_ = false;
+    bool rowCountsOff_ = false;  // SET NOCOUNT ON holds on the SQL Server session
     QString connectionName_;
     std::function<void(const QString &)> observer_;
     std::optional<QDateTime> fixedClock_;

@@ -4,10 +4,22 @@
 #include "db/db_connection.h"
 #include "db/result_column_kind.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+namespace {
+
+bool setsNoCount(const QString &sql)
+{
+    static const QRegularExpression head(QStringLiteral("^\\s*SET\\s+NOCOUNT\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return head.match(sql).hasMatch();
+}
+
+} // namespace
 
 DbQuery::DbQuery() = default;
 
@@ -27,9 +39,9 @@ bool DbQuery::OpenQuery(const QString &sql, int /*cursorType*/, int /*lockType*/
     if (!ran)
         return false;
     QSqlQuery &query = *ran;
+    connection_->noteRowCounts(sql);
     if (!query.isSelect()) {
         ran.reset();
-        connection_->restoreRowCounts(sql);
         return true;
     }
 
@@ -41,7 +53,7 @@ bool DbQuery::OpenQuery(const QString &sql, int /*cursorType*/, int /*lockType*/
     if (connection_->backend() == DbConnection::Backend::Sqlite) {
         for (int i = 0; i < columns; ++i)
             weight[i] = resultColumnKind(record.field(i).tableName(), record.fieldName(i))
-                == production::ColumnKind::Weight;
+                        == production::ColumnKind::Weight;
     }
     while (query.next()) {
         std::vector<Cell> row(columns);
@@ -102,12 +114,16 @@ bool DbQuery::ExecuteStatement(const QString &sql)
     rowsAffected_ = -1;
     if (connection_ && connection_->faultInjected(DbOperation::ExecuteStatement, sql))
         return false;
+    // Its count is read: counts turned off by an earlier statement come back on first, unless
+    // the statement sets NOCOUNT itself.
+    if (connection_ && !setsNoCount(sql) && connection_->ready(!background_))
+        connection_->restoreRowCounts();
     std::optional<QSqlQuery> ran = run(sql);
     if (!ran)
         return false;
     rowsAffected_ = ran->numRowsAffected();
     ran.reset();
-    connection_->restoreRowCounts(sql);
+    connection_->noteRowCounts(sql);
     return true;
 }
 
@@ -119,6 +135,7 @@ bool DbQuery::ExecuteCounted(const QString &sql)
     rowsAffected_ = -1;
     if (connection_->faultInjected(DbOperation::ExecuteStatement, sql))
         return false;
+    // @@ROWCOUNT holds under SET NOCOUNT ON too: the counts need not be turned back on first.
     std::optional<QSqlQuery> ran = run(sql + QStringLiteral("\r\nSELECT @@ROWCOUNT"));
     if (!ran)
         return false;
@@ -133,8 +150,14 @@ bool DbQuery::ExecuteCounted(const QString &sql)
             break;
         }
     } while (ran->nextResult());
+    // Read to the batch's end: a statement closed with results still unread is cancelled, and
+    // the cancel (an ATTENTION and its answer) is a round trip of its own.
+    while (ran->next()) {
+    }
+    while (ran->nextResult()) {
+    }
     ran.reset();
-    connection_->restoreRowCounts(sql);
+    connection_->noteRowCounts(sql);
     return read;
 }
 
@@ -161,7 +184,7 @@ std::optional<QSqlQuery> DbQuery::run(const QString &sql) const
         connection_->noteFailure();
         // A statement may have turned the counts off and then failed: the next one must still be
         // read as it would be after a success.
-        connection_->restoreRowCounts(sql);
+        connection_->noteRowCounts(sql);
         return std::nullopt;
     }
     return query;

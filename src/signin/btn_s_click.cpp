@@ -1,13 +1,13 @@
 #include "signin/sign_in.h"
 
 #include "app/button_colors.h"
+#include "app/error_trap.h"
 #include "app/frmfac.h"
 #include "app/panel3d.h"
 #include "app/text_box.h"
 #include "clock/shift_clock.h"
 #include "merge/merge.h"
 #include "registration/registration.h"
-#include "app/error_trap.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -7,6 +7,7 @@
 #include "db/db_connection.h"
 #include "db/db_connector.h"
 #include "demo/demo_database.h"
+#include "support/tds_endpoint_process.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -91,22 +92,40 @@ void scan(TextBox *box, const QString &number)
 
 QString BenchStation::start()
 {
-    // The configuration holds 30 characters of database name: the file is reached through a
-    // link beside the configuration, named relative to the system folder.
-    SiteSettings settings;
-    settings.database = QStringLiteral("bench.db");
-    if (!QFile::link(file_, QDir(harness_.systemFolder()).filePath(settings.database)))
-        return QStringLiteral("cannot link %1 into %2").arg(file_, harness_.systemFolder());
-    harness_.setSiteSettings(settings);
+    if (overWire_) {
+        // The default site configuration then names the endpoint.
+        harness_.serveThroughTdsEndpoint(file_);
+    } else {
+        // The configuration holds 30 characters of database name: the file is reached through a
+        // link beside the configuration, named relative to the system folder.
+        SiteSettings settings;
+        settings.database = QStringLiteral("bench.db");
+        if (!QFile::link(file_, QDir(harness_.systemFolder()).filePath(settings.database)))
+            return QStringLiteral("cannot link %1 into %2").arg(file_, harness_.systemFolder());
+        harness_.setSiteSettings(settings);
+    }
     harness_.setServerClock(kServerClock);
     QString why;
     if (harness_.start(&why) != StationHarness::StartResult::Running)
         return why.isEmpty() ? QStringLiteral("the station ended at start-up") : why;
+    // The login itself is two requests (PRELOGIN and LOGIN7); what follows it before the screen
+    // is usable is the start-up's own.
+    if (overWire_)
+        startupTrips_ = roundTrips() - 2;
     // Replaces the harness's list of statements: a counter costs nothing and does not grow.
     harness_.station()->connector().Connection()->setStatementObserver([this](const QString &) { ++statements_; });
     if (const QString signedIn = signIn(); !signedIn.isEmpty())
         return signedIn;
     return chooseRolls();
+}
+
+int BenchStation::roundTrips()
+{
+    if (!overWire_ || !harness_.endpoint())
+        return -1;
+    // The station's connection logs in first, at start-up; the clock's own login comes later.
+    const std::vector<int> perConnection = harness_.endpoint()->requestsReceived();
+    return perConnection.empty() ? -1 : perConnection.front();
 }
 
 QString BenchStation::lastTitle()
@@ -144,6 +163,23 @@ QString BenchStation::showCard()
     if (!ui().SPPoor->isVisible() || ui().LBDPoor[14]->text() != cardRoll_)
         return QStringLiteral("the card of %1 is not shown").arg(cardRoll_);
     return QString();
+}
+
+QString BenchStation::openMergePanel()
+{
+    if (const QString why = showCard(); !why.isEmpty())
+        return why;
+    press(ui().BtnFAB_MERGE);
+    return ui().SPFAB_MERGE->isVisible() ? QString() : QStringLiteral("the merge panel did not open");
+}
+
+QString BenchStation::lookUpPair()
+{
+    Controls &c = ui();
+    c.TXTMEG_BARCODE[0]->setFocus();
+    scan(c.TXTMEG_BARCODE[0], cardRoll_);
+    scan(c.TXTMEG_BARCODE[1], partnerRoll_);
+    return c.CmdMer_OK1->isEnabled() ? QString() : QStringLiteral("the pair cannot be merged");
 }
 
 // The found roll: a generated one near the middle, registered today by the signed-in inspector;

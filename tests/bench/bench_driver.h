@@ -21,10 +21,15 @@ void scan(TextBox *box, const QString &number);
 
 // A headless station on a bench database of `rolls` generated rolls, with the server clock on
 // the day the generated rolls were registered, signed in at station 1, and the rolls the
-// operations use chosen. Counts the statements the station hands to its connection.
+// operations use chosen. Counts the statements the station hands to its connection. Over the
+// wire, the test TDS endpoint serves the file (with the latency TDS_ENDPOINT_LATENCY_MS names)
+// and counts the requests it receives.
 class BenchStation {
 public:
-    BenchStation(const QString &file, int rolls) : file_(file), rolls_(rolls) {}
+    BenchStation(const QString &file, int rolls, bool overWire = false)
+        : file_(file), rolls_(rolls), overWire_(overWire)
+    {
+    }
 
     // "" or why the station could not be started or signed in.
     QString start();
@@ -33,6 +38,13 @@ public:
     Frmfac &window() const { return *harness_.window(); }
     MessageRecorder &messages() { return harness_.messages(); }
     int statements() const { return statements_; }
+    bool overWire() const { return overWire_; }
+    // Over the wire: the requests the station's own connection has sent so far, as the endpoint
+    // counted them (the clock's login of its own is not counted: nothing waits for it); -1 on
+    // the embedded database.
+    int roundTrips();
+    // Over the wire: the requests from the end of the login to the start-up's first shown screen.
+    int startupRoundTrips() const { return startupTrips_; }
     int messageCount() { return static_cast<int>(harness_.messages().messages().size()); }
     QString lastTitle();
 
@@ -48,12 +60,18 @@ public:
     // Signs in again when a save has returned to the inspector panel, and shows the card of the
     // found roll.
     QString showCard();
+    // Shows the card and opens the merge panel over it.
+    QString openMergePanel();
+    // Scans the found roll and its partner into the merge boxes; the pair is then ready to merge.
+    QString lookUpPair();
 
 private:
     QString chooseRolls();
 
     QString file_;
     int rolls_;
+    bool overWire_;
+    int startupTrips_ = -1;
     StationHarness harness_;
     int statements_ = 0;
     QString inspector_;

@@ -20,6 +20,8 @@ struct Row {
     double largeP95 = 0;
     double ratio = 0;
     int statements = 0;
+    double wireMedian = 0;
+    int roundTrips = -1;
 };
 
 Row rowOf(const BenchReport &report, const QString &op)
@@ -35,6 +37,10 @@ Row rowOf(const BenchReport &report, const QString &op)
         row.statements = large->second.statements;
     }
     row.ratio = row.smallMedian > 0 ? row.largeMedian / row.smallMedian : 0;
+    if (const auto wire = report.wire.find(op); wire != report.wire.end()) {
+        row.wireMedian = medianOf(wire->second.micros);
+        row.roundTrips = wire->second.roundTrips;
+    }
     return row;
 }
 
@@ -69,14 +75,25 @@ QString reportJson(const BenchReport &report)
     QStringList ops;
     for (const QString &op : kOperations) {
         const Row row = rowOf(report, op);
+        const QString wire = report.overWire && report.wire.count(op)
+                                 ? QStringLiteral(", \"wire_median_us\": %1, \"round_trips\": %2")
+                                       .arg(number(row.wireMedian, 1))
+                                       .arg(row.roundTrips)
+                                 : QString();
         ops << QStringLiteral("\"%1\": {\"small_median_us\": %2, \"large_median_us\": %3, \"large_p95_us\": %4, "
-                              "\"ratio\": %5, \"statements\": %6}")
+                              "\"ratio\": %5, \"statements\": %6%7}")
                    .arg(op, number(row.smallMedian, 1), number(row.largeMedian, 1), number(row.largeP95, 1),
                         number(row.ratio, 2))
-                   .arg(row.statements);
+                   .arg(row.statements)
+                   .arg(wire);
     }
-    return QStringLiteral("{\"ops\": {%1}, \"startup_ms\": %2, \"peak_rss_mb\": %3}")
-        .arg(ops.join(QStringLiteral(", ")), number(report.startupMs, 1), number(report.peakRssMb, 1));
+    const QString server = report.overWire ? QStringLiteral(", \"server\": \"tds\", \"latency_ms\": %1, "
+                                                            "\"startup_round_trips\": %2")
+                                                 .arg(report.latencyMs)
+                                                 .arg(report.startupRoundTrips)
+                                           : QString();
+    return QStringLiteral("{\"ops\": {%1}, \"startup_ms\": %2, \"peak_rss_mb\": %3%4}")
+        .arg(ops.join(QStringLiteral(", ")), number(report.startupMs, 1), number(report.peakRssMb, 1), server);
 }
 
 QString reportTable(const BenchReport &report)
@@ -86,32 +103,46 @@ QString reportTable(const BenchReport &report)
                  .arg(report.runs)
                  .arg(report.smallRolls)
                  .arg(report.largeRolls);
-    lines << QStringLiteral("%1 %2 %3 %4 %5 %6  %7")
+    if (report.overWire)
+        lines << QStringLiteral("over the wire: the small database through the test TDS endpoint, %1 ms added to "
+                                "every answer; \"wire med\" in microseconds, \"trips\" the requests of the "
+                                "station's connection")
+                     .arg(report.latencyMs);
+    const QString wireHead =
+        report.overWire ? QStringLiteral(" %1 %2").arg(QStringLiteral("wire med"), 10).arg(QStringLiteral("trips"), 6)
+                        : QString();
+    lines << QStringLiteral("%1 %2 %3 %4 %5 %6%7  %8")
                  .arg(QStringLiteral("operation"), -13)
                  .arg(QStringLiteral("small med"), 10)
                  .arg(QStringLiteral("large med"), 10)
                  .arg(QStringLiteral("large p95"), 10)
                  .arg(QStringLiteral("ratio"), 6)
                  .arg(QStringLiteral("stmts"), 6)
-                 .arg(QStringLiteral("goals"));
+                 .arg(wireHead, QStringLiteral("goals"));
     for (const QString &op : kOperations) {
         const Row row = rowOf(report, op);
-        lines << QStringLiteral("%1 %2 %3 %4 %5 %6  %7")
+        const QString wire = !report.overWire ? QString()
+                             : report.wire.count(op)
+                                 ? QStringLiteral(" %1 %2").arg(number(row.wireMedian, 1), 10).arg(row.roundTrips, 6)
+                                 : QStringLiteral(" %1 %2").arg(QStringLiteral("-"), 10).arg(QStringLiteral("-"), 6);
+        lines << QStringLiteral("%1 %2 %3 %4 %5 %6%7  %8")
                      .arg(op, -13)
                      .arg(number(row.smallMedian, 1), 10)
                      .arg(number(row.largeMedian, 1), 10)
                      .arg(number(row.largeP95, 1), 10)
                      .arg(number(row.ratio, 2), 6)
                      .arg(row.statements, 6)
-                     .arg(missedGoals(report, op, row));
+                     .arg(wire, missedGoals(report, op, row));
     }
+    if (report.overWire)
+        lines << QStringLiteral("over the wire, start-up after the login: %1 requests").arg(report.startupRoundTrips);
     lines << QStringLiteral("start-up to the first shown window: %1 ms  %2")
-                 .arg(number(report.startupMs, 1), report.startupMs < kStartupMs ? QStringLiteral("ok")
-                                                                                 : QStringLiteral("over 150 ms"));
+                 .arg(number(report.startupMs, 1),
+                      report.startupMs < kStartupMs ? QStringLiteral("ok") : QStringLiteral("over 150 ms"));
     lines << QStringLiteral("peak resident memory after %1 lookups at %2 rolls: %3 MB  %4")
                  .arg(report.rssLookups)
                  .arg(report.largeRolls)
-                 .arg(number(report.peakRssMb, 1), report.peakRssMb < kPeakRssMb ? QStringLiteral("ok")
-                                                                                  : QStringLiteral("over 64 MB"));
+                 .arg(number(report.peakRssMb, 1),
+                      report.peakRssMb < kPeakRssMb ? QStringLiteral("ok") : QStringLiteral("over 64 MB"));
     return lines.join(u'\n');
 }

@@ -38,16 +38,19 @@ QString timeRuns(const QString &name, const RunPlan &plan, BenchStation &station
         QString why = setup(i);
         if (why.isEmpty()) {
             const int before = station.statements();
+            const int tripsBefore = station.roundTrips();
             QElapsedTimer clock;
             clock.start();
             timedAction(act, i);
             paintFrame(&station.window());
             const qint64 nanos = clock.nsecsElapsed();
             const int sent = station.statements() - before;
+            const int trips = station.overWire() ? station.roundTrips() - tripsBefore : -1;
             why = check(i);
             if (i >= 0) {
                 out.micros.push_back(static_cast<double>(nanos) / 1000.0);
                 out.statements = std::max(out.statements, sent);
+                out.roundTrips = std::max(out.roundTrips, trips);
             }
         }
         if (!why.isEmpty())
@@ -143,8 +146,7 @@ QString saves(const QString &name, const RunPlan &plan, BenchStation &s, OpTimin
         [&](int) {
             if (s.messages().queuedAnswers() != 0)
                 return QStringLiteral("no question was asked");
-            if (s.messageCount() != messagesBefore + 2 || s.lastTitle() != QString::fromUtf8(kSavedTitle))
-            {
+            if (s.messageCount() != messagesBefore + 2 || s.lastTitle() != QString::fromUtf8(kSavedTitle)) {
                 QStringList titles;
                 for (size_t k = messagesBefore; k < s.messages().messages().size(); ++k)
                     titles << s.messages().messages()[k].title;
@@ -152,23 +154,6 @@ QString saves(const QString &name, const RunPlan &plan, BenchStation &s, OpTimin
             }
             return s.ui().SPWORKER->isVisible() ? QString() : QStringLiteral("the inspector panel is not shown");
         });
-}
-
-QString lookUpPair(BenchStation &s)
-{
-    Controls &ui = s.ui();
-    ui.TXTMEG_BARCODE[0]->setFocus();
-    scan(ui.TXTMEG_BARCODE[0], s.cardRoll());
-    scan(ui.TXTMEG_BARCODE[1], s.partnerRoll());
-    return ui.CmdMer_OK1->isEnabled() ? QString() : QStringLiteral("the pair cannot be merged");
-}
-
-QString openMergePanel(BenchStation &s)
-{
-    if (const QString why = s.showCard(); !why.isEmpty())
-        return why;
-    press(s.ui().BtnFAB_MERGE);
-    return s.ui().SPFAB_MERGE->isVisible() ? QString() : QStringLiteral("the merge panel did not open");
 }
 
 QString mergeLookups(const RunPlan &plan, BenchStation &s, OpTiming &out)
@@ -204,7 +189,7 @@ QString mergeAndCancel(const RunPlan &plan, BenchStation &s, OpTiming &out)
         [&](int) {
             if (!ui.CmdMer_OK1->isEnabled()) {
                 press(ui.CmdMer_Cancel[0]);
-                if (const QString why = lookUpPair(s); !why.isEmpty())
+                if (const QString why = s.lookUpPair(); !why.isEmpty())
                     return why;
             }
             messagesBefore = s.messageCount();
@@ -225,11 +210,13 @@ QString mergeAndCancel(const RunPlan &plan, BenchStation &s, OpTiming &out)
 
 } // namespace
 
-QString measureStation(const QString &databaseFile, int rolls, const RunPlan &plan, StationTimings &timings)
+QString measureStation(const QString &databaseFile, int rolls, const RunPlan &plan, StationTimings &timings,
+                       bool overWire)
 {
-    BenchStation s(databaseFile, rolls);
+    BenchStation s(databaseFile, rolls, overWire);
     if (const QString why = s.start(); !why.isEmpty())
         return why;
+    timings.startupRoundTrips = s.startupRoundTrips();
     timings.lookupNumbers = s.lookupNumbers();
     Controls &ui = s.ui();
     auto &ops = timings.ops;
@@ -273,7 +260,7 @@ QString measureStation(const QString &databaseFile, int rolls, const RunPlan &pl
         why = saves(QStringLiteral("save-weight"), plan, s, ops[QStringLiteral("save-weight")], ui.CMDPoor_SUB2,
                     ui.SPPoor_SUB2, ui.SPPoor_SUB2_SAVE);
     if (why.isEmpty())
-        why = openMergePanel(s);
+        why = s.openMergePanel();
     if (why.isEmpty())
         why = mergeLookups(plan, s, ops[QStringLiteral("merge-lookup")]);
     if (why.isEmpty())

@@ -3,11 +3,13 @@
 #include <QString>
 #include <vector>
 
-// What one operation took at one database size: every timed run in microseconds, and the most
-// statements one run handed to the database.
+// What one operation took at one database size: every timed run in microseconds, the most
+// statements one run handed to the database and, over the wire, the most requests one run sent
+// (-1: not counted).
 struct OpTiming {
     std::vector<double> micros;
     int statements = 0;
+    int roundTrips = -1;
 };
 
 // The place of run i (warm-up runs count below 0) in a turn of n things.

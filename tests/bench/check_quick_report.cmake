@@ -1,6 +1,7 @@
-# Runs station-bench --quick --json and checks the object: one entry per operation with every
-# figure, each operation timed at both sizes, and a lookup sent as one statement.
-execute_process(COMMAND ${BENCH} --quick --json --cache ${CACHE}
+# Runs station-bench --quick --json --server tds and checks the object: one entry per operation
+# with every figure, each operation timed at both sizes and over the wire, and a lookup sent as one
+# statement in one round trip.
+execute_process(COMMAND ${BENCH} --quick --json --server tds --cache ${CACHE}
                 OUTPUT_VARIABLE report ERROR_VARIABLE progress RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "station-bench --quick failed (${result}):\n${progress}")
@@ -28,6 +29,27 @@ foreach(op lookup raw-lookup)
     message(FATAL_ERROR "${op} sent ${sent} statements, one expected: ${report}")
   endif()
 endforeach()
+foreach(op lookup open-count save-count open-weight save-weight merge-lookup merge signin tick)
+  foreach(field wire_median_us round_trips)
+    string(JSON value ERROR_VARIABLE missing GET "${report}" ops ${op} ${field})
+    if(missing OR value LESS 0)
+      message(FATAL_ERROR "${op} has no ${field} over the wire: ${report}")
+    endif()
+  endforeach()
+endforeach()
+# The most round trips each operation may cost over the wire: a lookup one statement; an opening
+# its check and its load; a save its begin, its locked read, its two writes and its commit; the
+# merge run a merge and its cancel, each its begin, two updates and its commit; a station and a
+# name the server time, the room's machines (asked by the station click and again by the room
+# click it runs, as the design has it) and its inspectors.
+set(most_trips lookup 1 open-count 2 open-weight 2 save-count 5 save-weight 5 merge-lookup 2 merge 8 signin 4 tick 0)
+while(most_trips)
+  list(POP_FRONT most_trips op most)
+  string(JSON trips GET "${report}" ops ${op} round_trips)
+  if(trips GREATER most)
+    message(FATAL_ERROR "${op} took ${trips} round trips, at most ${most} expected: ${report}")
+  endif()
+endwhile()
 foreach(field startup_ms peak_rss_mb)
   string(JSON value GET "${report}" ${field})
   if(value LESS_EQUAL 0)

@@ -1,11 +1,17 @@
 // station-bench [--rolls-small N] [--rolls-large N] [--runs K] [--quick] [--json] [--cache DIR] [--only OP]
+//               [--server sqlite|tds] [--latency-ms N] [--shift N]
 //
 // Times every operation of the station through its real handlers on a headless window, on two
 // embedded databases made by station-demo-db and kept in the cache folder, and the raw lookup
 // statement through the SQLite C interface; then the real executable's start-up to its first
 // shown window and the peak memory of a station after many lookups on the large database.
+// --server tds times the operations again over the wire, the small database served by the test
+// TDS endpoint with --latency-ms added to every answer, and counts each one's requests there.
+// --shift N plays N cycles of a shift instead (on the small database, over the wire with
+// --server tds) and reports the resident memory and open descriptors every tenth.
 #include "bench_database.h"
 #include "bench_report.h"
+#include "bench_shift.h"
 #include "bench_station.h"
 #include "raw_lookup.h"
 #include "startup_time.h"
@@ -72,11 +78,20 @@ int main(int argc, char *argv[])
     const QCommandLineOption onlyOption(QStringLiteral("only"),
                                         QStringLiteral("time this operation alone, without start-up and memory"),
                                         QStringLiteral("OP"));
+    const QCommandLineOption serverOption(QStringLiteral("server"),
+                                          QStringLiteral("sqlite, or tds to time the operations over the wire too"),
+                                          QStringLiteral("sqlite|tds"), QStringLiteral("sqlite"));
+    const QCommandLineOption latencyOption(QStringLiteral("latency-ms"),
+                                           QStringLiteral("over the wire: added to every answer of the server"),
+                                           QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption shiftOption(QStringLiteral("shift"),
+                                         QStringLiteral("play N cycles of a shift and report the process's growth"),
+                                         QStringLiteral("N"));
     QCommandLineOption probeOption(QLatin1StringView(kRssProbeOption), QStringLiteral("internal"),
                                    QStringLiteral("FILE"));
     probeOption.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions(
-        {smallOption, largeOption, runsOption, quickOption, jsonOption, cacheOption, onlyOption, probeOption});
+    parser.addOptions({smallOption, largeOption, runsOption, quickOption, jsonOption, cacheOption, onlyOption,
+                       serverOption, latencyOption, shiftOption, probeOption});
     parser.process(app);
 
     QTextStream out(stdout);
@@ -99,6 +114,20 @@ int main(int argc, char *argv[])
         err << "--rolls-small, --rolls-large and --runs want whole numbers above 0\n";
         return 2;
     }
+    const QString server = parser.value(serverOption);
+    bool latencyOk = false;
+    report.latencyMs = parser.value(latencyOption).toInt(&latencyOk);
+    bool shiftOk = !parser.isSet(shiftOption);
+    const int shiftCycles = parser.isSet(shiftOption) ? parser.value(shiftOption).toInt(&shiftOk) : 0;
+    if ((server != QLatin1String("sqlite") && server != QLatin1String("tds")) || !latencyOk || report.latencyMs < 0
+        || !shiftOk || (parser.isSet(shiftOption) && shiftCycles <= 0)) {
+        err << "--server wants sqlite or tds, --latency-ms a whole number from 0, --shift one above 0\n";
+        return 2;
+    }
+    report.overWire = server == QLatin1String("tds");
+    // The endpoint the harness starts reads its latency from here.
+    if (report.overWire)
+        qputenv("TDS_ENDPOINT_LATENCY_MS", QByteArray::number(report.latencyMs));
 
     if (parser.isSet(probeOption)) {
         QString error;
@@ -121,13 +150,25 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    if (parser.isSet(shiftOption)) {
+        ShiftReport shift;
+        if (const QString why = runShift(smallFile, report.smallRolls, shiftCycles, report.overWire, shift, err);
+            !why.isEmpty()) {
+            err << "station-bench: shift: " << why << Qt::endl;
+            return 1;
+        }
+        out << (parser.isSet(jsonOption) ? QStringLiteral("{\"shift\": %1}").arg(shiftJson(shift)) : shiftTable(shift))
+            << Qt::endl;
+        return 0;
+    }
+
     const RunPlan plan{report.runs, quick ? 3 : 10, parser.value(onlyOption)};
     if (!plan.only.isEmpty() && !kOperations.contains(plan.only)) {
         err << "--only wants one of: " << kOperations.join(QStringLiteral(", ")) << Qt::endl;
         return 2;
     }
     const std::pair<const QString *, std::map<QString, OpTiming> *> sizes[] = {{&smallFile, &report.small},
-                                                                                {&largeFile, &report.large}};
+                                                                               {&largeFile, &report.large}};
     for (const auto &[file, ops] : sizes) {
         err << "timing " << *file << " ..." << Qt::endl;
         const int rolls = ops == &report.small ? report.smallRolls : report.largeRolls;
@@ -135,6 +176,17 @@ int main(int argc, char *argv[])
             err << "station-bench: " << why << Qt::endl;
             return 1;
         }
+    }
+
+    if (report.overWire) {
+        err << "timing " << smallFile << " over the wire, " << report.latencyMs << " ms a round trip ..." << Qt::endl;
+        StationTimings timings;
+        if (const QString why = measureStation(smallFile, report.smallRolls, plan, timings, true); !why.isEmpty()) {
+            err << "station-bench: over the wire: " << why << Qt::endl;
+            return 1;
+        }
+        report.wire = std::move(timings.ops);
+        report.startupRoundTrips = timings.startupRoundTrips;
     }
 
     if (!plan.only.isEmpty()) {

@@ -33,6 +33,12 @@ public:
     // The oldest message not yet taken; null when there is none.
     const RecordedMessage *takeNext();
     void skipUnseen() { seen_ = static_cast<int>(messages_.size()); }
+    // Forgets every message kept so far, for a long run that must not grow with them.
+    void forget()
+    {
+        messages_.clear();
+        seen_ = 0;
+    }
 
     // Questions that found no answer queued, since the last call.
     QStringList takeFailures();

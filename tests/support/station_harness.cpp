@@ -163,13 +163,13 @@ QString StationHarness::databasePath() const
     return dir_.filePath(kDatabaseFile);
 }
 
-void StationHarness::serveThroughTdsEndpoint()
+void StationHarness::serveThroughTdsEndpoint(const QString &file)
 {
     if (!ok() || endpoint_)
         return;
     endpoint_ = std::make_unique<TdsEndpointProcess>();
     QString error;
-    if (!endpoint_->start(databasePath(), &error))
+    if (!endpoint_->start(file.isEmpty() ? databasePath() : file, &error))
         setupError_ = error;
     else
         applyClock();

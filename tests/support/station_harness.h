@@ -47,8 +47,9 @@ public:
     // Before start(): serves station.db through the test TDS endpoint, so that the default site
     // configuration points at the endpoint and the station reaches the file through ODBC and
     // FreeTDS. The harness's own SQL and the clock work on the same file. setupError() tells
-    // when the endpoint does not come up.
-    void serveThroughTdsEndpoint();
+    // when the endpoint does not come up. Given a file, the endpoint serves that one instead
+    // (the harness's own SQL still works on station.db).
+    void serveThroughTdsEndpoint(const QString &file = QString());
     TdsEndpointProcess *endpoint() const { return endpoint_.get(); }
 
     // Before start(): the site configuration to write (the default points at station.db), or
@@ -89,8 +90,7 @@ public:
     // array elements are named with their index, as "BTN_S(1)".
     QObject *object(const QString &name) const;
     QWidget *control(const QString &name) const;
-    template <class T>
-    T *control(const QString &name) const { return qobject_cast<T *>(object(name)); }
+    template <class T> T *control(const QString &name) const { return qobject_cast<T *>(object(name)); }
 
     // Driving the window as a user would. Each returns "" or why the action could not be done.
     // click / doubleClick: a real mouse click on a visible, enabled control, on a spot where it is

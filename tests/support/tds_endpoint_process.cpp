@@ -40,6 +40,9 @@ bool TdsEndpointProcess::start(const QString &databaseFile, QString *error, cons
     // How it encrypts, as "--encryption off" (tests/tds-endpoint/tds_tls.h): TDS_ENDPOINT_TLS,
     // which `station-scenario --encryption` and CTest set.
     args << qEnvironmentVariable("TDS_ENDPOINT_TLS").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    // A distant server, as "50": TDS_ENDPOINT_LATENCY_MS, which `station-bench --latency-ms` sets.
+    if (qEnvironmentVariableIsSet("TDS_ENDPOINT_LATENCY_MS"))
+        args << QStringLiteral("--latency-ms") << qEnvironmentVariable("TDS_ENDPOINT_LATENCY_MS");
     process_.start(programPath(), args);
     if (!process_.waitForStarted(kAnswerMillis)) {
         *error = QStringLiteral("cannot start %1: %2").arg(programPath(), process_.errorString());
@@ -93,4 +96,20 @@ int TdsEndpointProcess::connectionsAccepted()
     bool ok = false;
     const int count = answer.startsWith(QLatin1String("ok ")) ? answer.mid(3).toInt(&ok) : -1;
     return ok ? count : -1;
+}
+
+std::vector<int> TdsEndpointProcess::requestsReceived()
+{
+    std::vector<int> perConnection;
+    if (!running())
+        return perConnection;
+    process_.write("requests\n");
+    process_.waitForBytesWritten(kAnswerMillis);
+    const QStringList words = readLine(kAnswerMillis).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.value(0) != QLatin1String("ok"))
+        return perConnection;
+    // The total comes first, then one count per connection.
+    for (qsizetype i = 2; i < words.size(); ++i)
+        perConnection.push_back(words[i].toInt());
+    return perConnection;
 }

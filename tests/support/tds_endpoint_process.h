@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <vector>
 
 // The test TDS endpoint (build/bin/tds-endpoint) run as a child process on a free port of
 // 127.0.0.1, serving an SQLite file of the embedded schema. Ends with this object.
@@ -24,6 +25,10 @@ public:
 
     // How many connections the endpoint has accepted since it began; -1 when it cannot tell.
     int connectionsAccepted();
+
+    // The requests (whole client messages) each connection has sent, in the order the endpoint
+    // accepted them; empty when it cannot tell.
+    std::vector<int> requestsReceived();
 
     // Where the endpoint program is: STATION_BIN_DIR when set, else beside this program.
     static QString programPath();

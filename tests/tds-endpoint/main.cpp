@@ -1,8 +1,10 @@
 // A TDS 7.4 endpoint for tests: SQL Server as FreeTDS sees it, with its data in an SQLite file of
 // the embedded schema.
 //
-//   tds-endpoint --database FILE [--port N] [--collation korean|latin1] [--log] [TLS options]
+//   tds-endpoint --database FILE [--port N] [--collation korean|latin1] [--latency-ms N] [--log]
+//                [TLS options]
 //
+// --latency-ms plays a distant server: every answer leaves N ms after it is ready.
 // The TLS options (tds_tls.h) say whether and how it encrypts as SQL Server does.
 // Prints "listening PORT" once it listens (port 0 or none: a free port), then reads control
 // commands from its standard input, one a line, and answers each with a line "ok" or
@@ -27,7 +29,8 @@ void say(const QString &line)
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: tds-endpoint --database FILE [--port N] [--collation korean|latin1] [--log]\n"
+                 "usage: tds-endpoint --database FILE [--port N] [--collation korean|latin1] [--latency-ms N] "
+                 "[--log]\n"
                  "       %s\n",
                  tds::kTlsOptionsUsage);
     return 2;
@@ -41,6 +44,7 @@ int main(int argc, char *argv[])
     QString database;
     quint16 port = 0;
     QString collationName = QStringLiteral("korean");
+    int latencyMillis = 0;
     tds::TlsSettings tls;
     QStringList args = app.arguments().mid(1);
     const bool logging = args.removeAll(QStringLiteral("--log")) > 0;
@@ -51,6 +55,8 @@ int main(int argc, char *argv[])
             port = static_cast<quint16>(args[i + 1].toUInt());
         else if (args[i] == QLatin1String("--collation"))
             collationName = args[i + 1];
+        else if (args[i] == QLatin1String("--latency-ms"))
+            latencyMillis = args[i + 1].toInt();
         else if (!tds::setTlsOption(tls, args[i], args[i + 1]))
             return usage();
     }
@@ -60,6 +66,7 @@ int main(int argc, char *argv[])
 
     TdsEndpoint endpoint(database, collation);
     endpoint.setLogging(logging);
+    endpoint.setLatency(qMax(0, latencyMillis));
     QString tlsError;
     if (!endpoint.setTls(tls, &tlsError)) {
         std::fprintf(stderr, "tds-endpoint: %s\n", qPrintable(tlsError));

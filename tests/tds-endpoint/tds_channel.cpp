@@ -4,20 +4,20 @@
 #include "tds_wire.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 #include <utility>
 
 TdsChannel::TdsChannel(QTcpSocket *socket, const tds::TlsSettings &tls, const tds::TlsCredentials &credentials,
                        std::function<void(const QString &)> log, QObject *parent)
-    : QObject(parent), socket_(socket)
+    : QObject(parent), socket_(socket), delayTimer_(new QTimer(this))
 {
     socket_->setParent(this);
-    tls_ = std::make_unique<tds::TlsChannel>(
-        tls, credentials,
-        [this](const QByteArray &bytes) {
-            socket_->write(bytes);
-            socket_->flush();
-        },
-        std::move(log));
+    tls_ = std::make_unique<
+        tds::TlsChannel>(tls, credentials, [this](const QByteArray &bytes) { write(bytes); }, std::move(log));
+    sinceStart_.start();
+    delayTimer_->setSingleShot(true);
+    delayTimer_->setTimerType(Qt::PreciseTimer);
+    connect(delayTimer_, &QTimer::timeout, this, [this] { writeDue(); });
     connect(socket_, &QTcpSocket::readyRead, this, [this] { readPackets(); });
     connect(socket_, &QTcpSocket::disconnected, this, [this] { emit closed(); });
 }
@@ -27,6 +27,31 @@ TdsChannel::~TdsChannel() = default;
 void TdsChannel::send(quint8 type, const QByteArray &payload)
 {
     tls_->send(tds::packets(type, payload, packetSize_));
+}
+
+void TdsChannel::write(const QByteArray &bytes)
+{
+    const int latency = latency_ ? latency_() : 0;
+    if (latency <= 0 && delayed_.empty()) {
+        socket_->write(bytes);
+        socket_->flush();
+        return;
+    }
+    delayed_.emplace_back(sinceStart_.elapsed() + qMax(0, latency), bytes);
+    if (!delayTimer_->isActive())
+        delayTimer_->start(static_cast<int>(qMax<qint64>(0, delayed_.front().first - sinceStart_.elapsed())));
+}
+
+void TdsChannel::writeDue()
+{
+    // In the order written: a later answer never overtakes an earlier one.
+    while (!delayed_.empty() && delayed_.front().first <= sinceStart_.elapsed()) {
+        socket_->write(delayed_.front().second);
+        delayed_.pop_front();
+    }
+    socket_->flush();
+    if (!delayed_.empty())
+        delayTimer_->start(static_cast<int>(qMax<qint64>(0, delayed_.front().first - sinceStart_.elapsed())));
 }
 
 bool TdsChannel::answerPrelogin(quint8 client, quint8 *answer)
@@ -46,6 +71,8 @@ bool TdsChannel::connected() const
 
 void TdsChannel::abort()
 {
+    delayTimer_->stop();
+    delayed_.clear();
     socket_->disconnect(this);
     socket_->abort();
 }

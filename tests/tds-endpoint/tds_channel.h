@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QTcpSocket;
+class QTimer;
 namespace tds {
 class TlsChannel;
 class TlsCredentials;
@@ -32,6 +36,9 @@ public:
     // After the PRELOGIN answer was sent: the TLS handshake follows when encryption was agreed.
     void afterPreloginAnswer();
     void setPacketSize(int bytes) { packetSize_ = bytes; }
+    // What a distant server adds to every answer, asked at each write: the bytes leave that many
+    // milliseconds after they are ready, in the order written.
+    void setLatency(std::function<int()> millis) { latency_ = std::move(millis); }
     bool connected() const;
     // Closes at once; nothing more is signalled.
     void abort();
@@ -42,10 +49,16 @@ signals:
 
 private:
     void readPackets();
+    void write(const QByteArray &bytes);
+    void writeDue();
 
     QTcpSocket *socket_;
     std::unique_ptr<tds::TlsChannel> tls_; // between the socket and the packets
     QByteArray inbox_;
     QByteArray message_;
     int packetSize_ = 4096;
+    std::function<int()> latency_;
+    QElapsedTimer sinceStart_;
+    QTimer *delayTimer_;
+    std::deque<std::pair<qint64, QByteArray>> delayed_;  // when due (sinceStart_), what
 };

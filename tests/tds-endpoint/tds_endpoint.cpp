@@ -6,6 +6,7 @@
 #include "tds_wire.h"
 
 #include <QHostAddress>
+#include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <cstdio>
@@ -81,6 +82,20 @@ QString TdsEndpoint::control(const QString &line)
         holder_.reset();
     } else if (command == QLatin1String("connections")) {
         return QStringLiteral("ok %1").arg(accepted_);
+    } else if (command == QLatin1String("requests")) {
+        int total = 0;
+        QStringList each;
+        for (int n : requests_) {
+            total += n;
+            each << QString::number(n);
+        }
+        return QStringLiteral("ok %1 %2").arg(total).arg(each.join(u' ')).trimmed();
+    } else if (command == QLatin1String("latency")) {
+        bool ok = false;
+        const int millis = rest.toInt(&ok);
+        if (!ok || millis < 0)
+            return QStringLiteral("error: the latency is a whole number of milliseconds");
+        latencyMillis_ = millis;
     } else if (command == QLatin1String("clock") && rest == QLatin1String("now")) {
         clock_.reset();
     } else if (command == QLatin1String("clock")) {
@@ -136,6 +151,17 @@ bool TdsEndpoint::takeBatchDrop(const QString &sql)
         return false;
     dropBatch_.clear();
     return true;
+}
+
+int TdsEndpoint::sessionNumber()
+{
+    requests_.push_back(0);
+    return static_cast<int>(requests_.size()) - 1;
+}
+
+void TdsEndpoint::countRequest(int session)
+{
+    ++requests_[static_cast<size_t>(session)];
 }
 
 bool TdsEndpoint::takeCommitDrop()

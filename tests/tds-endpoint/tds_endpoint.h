@@ -10,6 +10,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QTcpServer;
 class SessionWorker;
@@ -45,6 +46,9 @@ public:
     //                         a transaction (unless it has one open) and runs SQL in it, keeping
     //                         its locks; meant for rows nobody else holds (it waits at most 10 s)
     //   release               that session rolls its transaction back and ends
+    //   requests              "ok TOTAL N1 N2 ...": the requests (whole client messages) received
+    //                         since it began, in all and per connection in the order accepted
+    //   latency MS            from now on every answer leaves MS milliseconds after it is ready
     //   and the failures of SQL Server's own listed in server_faults.h (deadlock, trigger-rows,
     //   nocount-at-login, compatibility-level)
     QString control(const QString &line);
@@ -67,6 +71,13 @@ public:
     const tds::TlsCredentials &tlsCredentials() const { return tlsCredentials_; }
     void log(const QString &line) const;
     bool takeCommitDrop();
+    // --latency-ms: what a distant server adds to every answer, so its round trips can be counted
+    // and felt here. The sessions delay their writes by it.
+    void setLatency(int millis) { latencyMillis_ = millis; }
+    int latency() const { return latencyMillis_; }
+    // A session's number (from 0, in the order accepted) and each request it received.
+    int sessionNumber();
+    void countRequest(int session);
     ServerFaults &faults() { return faults_; }
 
 private:
@@ -81,6 +92,8 @@ private:
     int accepted_ = 0;
     int sessions_ = 50;  // session ids count on from SQL Server's first user session
     LockTable locks_;
+    int latencyMillis_ = 0;
+    std::vector<int> requests_;  // per session, by number
     bool logging_ = false;
     bool hung_ = false;
     QString dropBatch_;

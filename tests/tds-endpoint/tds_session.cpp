@@ -9,6 +9,7 @@
 #include "tds_wire.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 #include <QStringList>
 #include <iterator>
 
@@ -17,8 +18,10 @@ TdsSession::TdsSession(QTcpSocket *socket, TdsEndpoint &endpoint)
                               socket, endpoint.tls(), endpoint.tlsCredentials(),
                               [&endpoint](const QString &line) { endpoint.log(line); }, this)),
       endpoint_(endpoint), worker_(std::make_unique<SessionWorker>(endpoint.databaseFile(), endpoint.collation(),
-                                                                   endpoint.locks(), endpoint.nextSessionId()))
+                                                                   endpoint.locks(), endpoint.nextSessionId())),
+      number_(endpoint.sessionNumber())
 {
+    channel_->setLatency([&endpoint] { return endpoint.latency(); });
     connect(channel_, &TdsChannel::message, this,
             [this](quint8 type, const QByteArray &payload) { received(type, payload); });
     connect(channel_, &TdsChannel::closed, this, [this] { drop(); });
@@ -37,6 +40,7 @@ void TdsSession::drop()
 
 void TdsSession::received(quint8 type, const QByteArray &payload)
 {
+    endpoint_.countRequest(number_);
     if (endpoint_.hung()) {
         waiting_ = true;
         return;
@@ -206,6 +210,14 @@ void TdsSession::batch(const QByteArray &payload)
     const QString sql = r.ucs2(static_cast<int>((payload.size() - start) / 2));
     endpoint_.log(QStringLiteral("batch: ") + QString(sql).replace(QLatin1String("\r\n"), QLatin1String(" ")));
     if (endpoint_.takeBatchDrop(sql)) {
+        drop();
+        return;
+    }
+    // COMMIT TRANSACTION as a batch of its own is the station's commit as much as the
+    // transaction manager's request.
+    static const QRegularExpression commitAlone(QStringLiteral("^\\s*COMMIT(\\s+TRAN(SACTION)?)?\\s*;?\\s*$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    if (commitAlone.match(sql).hasMatch() && endpoint_.takeCommitDrop()) {
         drop();
         return;
     }

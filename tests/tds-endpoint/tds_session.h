@@ -53,4 +53,5 @@ private:
     bool running_ = false;           // a request is with the worker
     bool attentionPending_ = false;  // an ATTENTION came while it was
     bool waiting_ = false;
+    int number_;  // in the order accepted, for the endpoint's request counts
 };

@@ -9,6 +9,7 @@
 #include "support/sql_script.h"
 #include "support/tds_endpoint_process.h"
 
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +30,8 @@ private slots:
     void batchesRunAsSqlServerRunsThem_data();
     void batchesRunAsSqlServerRunsThem();
     void textComparedAsTheCollation();
+    void requestsOfStatementsAndTransactions();
+    void latencyHoldsEveryAnswer();
     void ownRowCountWhateverTheServerCounts_data();
     void ownRowCountWhateverTheServerCounts();
 
@@ -275,6 +278,63 @@ void TdsEndpointTest::batchesRunAsSqlServerRunsThem()
     query.SetConnection(connector_->Connection());
     QVERIFY(query.ExecuteStatement(batch));
     QCOMPARE(firstColumn(select), expected);
+}
+
+void TdsEndpointTest::requestsOfStatementsAndTransactions()
+{
+    // Over a distant link every request is a round trip: a statement costs its own, a transaction
+    // its begin and its commit or rollback; turning the row counts back on after SET NOCOUNT ON
+    // costs one only before a statement whose count is read, and none when the next statement
+    // sets NOCOUNT itself, nor before a counted UPDATE, which reads @@ROWCOUNT.
+    QVERIFY(startEndpoint(QStringLiteral("korean")));
+    DbQuery query;
+    query.SetConnection(connector_->Connection());
+    auto requests = [this] {
+        const std::vector<int> perConnection = endpoint_->requestsReceived();
+        return perConnection.empty() ? -1 : perConnection.front();
+    };
+    const QString noCountUpdate = QStringLiteral("SET NOCOUNT ON\r\nUPDATE MK_DAYMAKE SET CHK_STATUS = 'Y'");
+    const QString select = QStringLiteral("SELECT CHK_STATUS FROM MK_DAYMAKE");
+    const QString counted = QStringLiteral("UPDATE MK_DAYMAKE SET CHK_STATUS = 'N' WHERE CHK_STATUS = 'Y'");
+
+    int before = requests();
+    QVERIFY(query.ExecuteStatement(noCountUpdate));
+    QVERIFY(query.ExecuteStatement(noCountUpdate));
+    QVERIFY(query.OpenQuery(select, 1, 3));
+    QCOMPARE(requests() - before, 3);
+
+    before = requests();
+    QVERIFY(query.ExecuteStatement(counted));
+    QCOMPARE(query.RowsAffected(), 1);
+    QCOMPARE(requests() - before, 2);  // the counts turned back on, then the statement
+
+    for (bool commit : {true, false}) {
+        before = requests();
+        QVERIFY(query.BeginTransaction());
+        QVERIFY(query.ExecuteStatement(counted));
+        QVERIFY(commit ? query.CommitTransaction() : query.RollbackTransaction());
+        QCOMPARE(requests() - before, 3);
+    }
+
+    // A counted UPDATE reads its batch to the end: no cancel follows it.
+    QVERIFY(query.ExecuteStatement(noCountUpdate));
+    before = requests();
+    QVERIFY(query.ExecuteCounted(counted));
+    QCOMPARE(query.RowsAffected(), 1);
+    QCOMPARE(requests() - before, 1);
+}
+
+void TdsEndpointTest::latencyHoldsEveryAnswer()
+{
+    // A distant server played here: no answer leaves before the latency has passed.
+    QVERIFY(startEndpoint(QStringLiteral("korean")));
+    QCOMPARE(endpoint_->control(QStringLiteral("latency 150")), QString());
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(firstColumn(QStringLiteral("SELECT CHK_STATUS FROM MK_DAYMAKE")), QStringLiteral("N"));
+    QVERIFY2(clock.elapsed() >= 150, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(endpoint_->control(QStringLiteral("latency -1")),
+             QStringLiteral("error: the latency is a whole number of milliseconds"));
 }
 
 void TdsEndpointTest::ownRowCountWhateverTheServerCounts_data()
