@@ -28,7 +28,7 @@ ScreenHost::ScreenHost(QWidget &station, qreal viewFactor) : station_(station)
         view->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
         view->scale(viewFactor, viewFactor);
         view->setFixedSize(int(std::lround(station.width() * viewFactor)),
-                            int(std::lround(station.height() * viewFactor)));
+                           int(std::lround(station.height() * viewFactor)));
         view->setSceneRect(proxy->geometry());
         centred_ = view;
     } else {

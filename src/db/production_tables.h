@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
 #include <QAnyStringView>
+#include <QString>
 #include <span>
 
 // The tables and columns of the mill's production database that the station reads or writes.
@@ -43,8 +43,7 @@ std::span<const Table> tables();
 const Table *findTable(QAnyStringView name);
 
 // The five columns that identify one produced roll, as MK_DAYMAKE and MK_CHECK name them.
-inline constexpr const char *kRollKeyColumns[] = {"JOB_DATE", "MACH_CODE", "ORD_SERL", "DAY_GUBUN",
-                                                  "ROLL_NUM"};
+inline constexpr const char *kRollKeyColumns[] = {"JOB_DATE", "MACH_CODE", "ORD_SERL", "DAY_GUBUN", "ROLL_NUM"};
 
 // A whole roll number: what a scanner types, and what the touch keypad submits.
 inline constexpr int kRollNumberLength = 13;

@@ -11,8 +11,8 @@ namespace {
 QString odbcValue(const QString &value)
 {
     const bool needsBraces = value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('{'))
-        || value.contains(QLatin1Char('}')) || value.contains(QLatin1Char('='))
-        || value != value.trimmed();
+                             || value.contains(QLatin1Char('}')) || value.contains(QLatin1Char('='))
+                             || value != value.trimmed();
     if (!needsBraces)
         return value;
     QString escaped = value;
@@ -50,19 +50,16 @@ QString freeTdsDriver()
     return QStringLiteral("FreeTDS");
 }
 
-QString sqlServerConnectionString(const QString &driver, const QString &host, int port,
-                                  const QString &database, const QString &user, const QString &password,
-                                  int statementTimeoutSeconds, bool throughFreeTdsEntry)
+QString sqlServerConnectionString(const QString &driver, const QString &host, int port, const QString &database,
+                                  const QString &user, const QString &password, int statementTimeoutSeconds,
+                                  bool throughFreeTdsEntry)
 {
     QStringList parts;
     parts << QStringLiteral("DRIVER={%1}").arg(driver)
           << (throughFreeTdsEntry ? QStringLiteral("Servername=") : QStringLiteral("Server=")) + odbcValue(host)
-          << QStringLiteral("Port=%1").arg(port)
-          << QStringLiteral("Database=") + odbcValue(database)
-          << QStringLiteral("UID=") + odbcValue(user)
-          << QStringLiteral("PWD=") + odbcValue(password)
-          << QStringLiteral("TDS_Version=7.4")
-          << QStringLiteral("ClientCharset=UTF-8");
+          << QStringLiteral("Port=%1").arg(port) << QStringLiteral("Database=") + odbcValue(database)
+          << QStringLiteral("UID=") + odbcValue(user) << QStringLiteral("PWD=") + odbcValue(password)
+          << QStringLiteral("TDS_Version=7.4") << QStringLiteral("ClientCharset=UTF-8");
     if (statementTimeoutSeconds > 0)
         parts << QStringLiteral("Timeout=%1").arg(statementTimeoutSeconds);
     return parts.join(QLatin1Char(';'));

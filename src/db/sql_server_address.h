@@ -23,6 +23,6 @@ QString freeTdsDriver();
 // FreeTDS's server entry (Servername), so that FreeTDS applies that section of freetds.conf
 // (encryption, certificate checks); else it names the host alone (Server), and FreeTDS reads no
 // configuration file at all. Port, protocol and charset given here hold either way.
-QString sqlServerConnectionString(const QString &driver, const QString &host, int port,
-                                  const QString &database, const QString &user, const QString &password,
-                                  int statementTimeoutSeconds = 0, bool throughFreeTdsEntry = false);
+QString sqlServerConnectionString(const QString &driver, const QString &host, int port, const QString &database,
+                                  const QString &user, const QString &password, int statementTimeoutSeconds = 0,
+                                  bool throughFreeTdsEntry = false);

@@ -12,11 +12,8 @@ struct Customer {
     const char *name;
 };
 constexpr Customer kCustomers[] = {
-    {"C0001", "(주)한빛섬유"},
-    {"C0002", "Saigon Knit Co., Ltd"},
-    {"C0003", "Công ty May Hà Nội"},
-    {"C0004", "대한니트"},
-    {"C0005", "Binh Duong Textile"},
+    {"C0001", "(주)한빛섬유"}, {"C0002", "Saigon Knit Co., Ltd"}, {"C0003", "Công ty May Hà Nội"},
+    {"C0004", "대한니트"},     {"C0005", "Binh Duong Textile"},
 };
 
 struct Style {
@@ -59,12 +56,9 @@ struct Pattern {
     const char *combo;
 };
 constexpr Pattern kPatterns[] = {
-    {"C0001", "2612-001", "1", "1", "블랙 / Den"},
-    {"C0001", "2612-001", "1", "2", "화이트 / Trắng"},
-    {"C0002", "2612-002", "1", "1", "네이비 / Xanh dam"},
-    {"C0002", "2612-002", "2", "1", "네이비 / Xanh đậm"},
-    {"C0003", "2612-003", "1", "1", "그레이 / Xam"},
-    {"C0003", "2612-003", "1", "2", "멜란지 / Xám tiêu"},
+    {"C0001", "2612-001", "1", "1", "블랙 / Den"},        {"C0001", "2612-001", "1", "2", "화이트 / Trắng"},
+    {"C0002", "2612-002", "1", "1", "네이비 / Xanh dam"}, {"C0002", "2612-002", "2", "1", "네이비 / Xanh đậm"},
+    {"C0003", "2612-003", "1", "1", "그레이 / Xam"},      {"C0003", "2612-003", "1", "2", "멜란지 / Xám tiêu"},
     {"C0004", "2612-004", "1", "1", "레드 / Do"},
 };
 
@@ -121,7 +115,8 @@ bool insertMachines(QSqlDatabase &db, DemoSummary &summary, QString *error)
     }
     if (failed(machines, error))
         return false;
-    summary.counts << QStringLiteral("MK_MACHINE: %1 machines, rooms 01 to 04, the last of each room not in use (USE_YN 'N')")
+    summary.counts << QStringLiteral(
+                          "MK_MACHINE: %1 machines, rooms 01 to 04, the last of each room not in use (USE_YN 'N')")
                           .arg(kRooms * kMachinesPerRoom);
     return true;
 }

@@ -1,8 +1,8 @@
 #include "demo/demo_database.h"
 
-#include "demo/demo_tables.h"
 #include "db/embedded_schema.h"
 #include "db/sqlite_file.h"
+#include "demo/demo_tables.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -24,7 +24,7 @@ bool fillDemo(QSqlDatabase &db, const DemoOptions &options, DemoSummary &summary
         return false;
     }
     const bool filled = createEmbeddedTables(db, error) && insertDemoStaff(db, summary, error)
-        && insertDemoCatalogue(db, summary, error) && insertDemoRolls(db, options, summary, error);
+                        && insertDemoCatalogue(db, summary, error) && insertDemoRolls(db, options, summary, error);
     if (!filled) {
         db.rollback();
         return false;

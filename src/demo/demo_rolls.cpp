@@ -11,7 +11,7 @@ namespace {
 const QStringList kRollColumns = {"ROLL_NUM", "JOB_DATE", "MACH_CODE",     "ORD_SERL",   "DAY_GUBUN", "LOT_NO",
                                   "WEIGHT",   "BAD_KG",   "CHULHA_STATUS", "CHK_STATUS", "ADD_KG",    "NOTE"};
 
-const QStringList kCountColumns = {"G_BS", "G_MG", "G_SS", "G_YD", "G_HN", "G_SJ", "G_SP",
+const QStringList kCountColumns = {"G_BS",    "G_MG",  "G_SS", "G_YD", "G_HN", "G_SJ", "G_SP",
                                    "G_OTHER", "G_FLO", "G_ND", "G_CJ", "G_OL", "G_MS"};
 
 struct Roll {
@@ -33,9 +33,17 @@ QVariant textOrNull(const char *utf8)
 
 QVariantList rollValues(const Roll &roll)
 {
-    return {QString::fromLatin1(roll.number), QString::fromLatin1(roll.key.date), QString::fromLatin1(roll.key.machine),
-            QString::fromLatin1(roll.key.serial), QString::fromLatin1(roll.key.division), QString::fromLatin1(roll.lot),
-            roll.weight, roll.badKg, textOrNull(roll.shipped), textOrNull(roll.checkStatus), roll.addKg,
+    return {QString::fromLatin1(roll.number),
+            QString::fromLatin1(roll.key.date),
+            QString::fromLatin1(roll.key.machine),
+            QString::fromLatin1(roll.key.serial),
+            QString::fromLatin1(roll.key.division),
+            QString::fromLatin1(roll.lot),
+            roll.weight,
+            roll.badKg,
+            textOrNull(roll.shipped),
+            textOrNull(roll.checkStatus),
+            roll.addKg,
             textOrNull(roll.note)};
 }
 
@@ -91,8 +99,8 @@ bool insertGeneratedRolls(QSqlDatabase &db, int count, DemoSummary &summary, QSt
     if (count <= 0)
         return true;
     RowInserter rolls(db, production::MK_DAYMAKE, kRollColumns);
-    QStringList checkColumns = {"JOB_DATE", "MACH_CODE", "ORD_SERL", "DAY_GUBUN", "ROLL_NUM", "CHECK_DATE",
-                                "LOT_NO",   "IPT_CODE",  "CHECKER"};
+    QStringList checkColumns = {"JOB_DATE",   "MACH_CODE", "ORD_SERL", "DAY_GUBUN", "ROLL_NUM",
+                                "CHECK_DATE", "LOT_NO",    "IPT_CODE", "CHECKER"};
     checkColumns << kCountColumns << "INS_DATE" << "INS_SCODE";
     RowInserter checks(db, production::MK_CHECK, checkColumns);
     const QList<DemoOrderKey> keys = demoOrderKeys();
@@ -102,7 +110,8 @@ bool insertGeneratedRolls(QSqlDatabase &db, int count, DemoSummary &summary, QSt
         const DemoOrderKey &key = keys[i % keys.size()];
         const QString number = QStringLiteral("G%1").arg(i, 12, 10, QLatin1Char('0'));
         const QString lot = QStringLiteral("LG-%1").arg(QLatin1StringView(key.machine));
-        const QString checker = QStringLiteral("2051%1").arg(i % demo::kActiveInspectors2051 + 1, 4, 10, QLatin1Char('0'));
+        const QString checker =
+            QStringLiteral("2051%1").arg(i % demo::kActiveInspectors2051 + 1, 4, 10, QLatin1Char('0'));
         rolls.insert({number, QString::fromLatin1(key.date), QString::fromLatin1(key.machine),
                       QString::fromLatin1(key.serial), QString::fromLatin1(key.division), lot,
                       15.0 + (i % 1000) / 100.0, (i % 7) / 10.0, QStringLiteral("N"), QStringLiteral("Y"), 0,
@@ -171,16 +180,16 @@ bool insertDemoRolls(QSqlDatabase &db, const DemoOptions &options, DemoSummary &
         rolls.insert(rollValues(roll));
 
     // Ordinary rolls of the day before, so that the rooms' machines have some production.
-    static const char *const kFillerNumbers[] = {
-        "R261209K00001", "R261209K00002", "R261209K00003", "R261209K00004", "R261209K00005", "R261209K00006",
-        "R261209K00007", "R261209K00008", "R261209K00009", "R261209K00010", "R261209K00011", "R261209K00012",
-        "R261209K00013", "R261209K00014", "R261209K00015", "R261209K00016", "R261209K00017", "R261209K00018",
-        "R261209K00019", "R261209K00020"};
+    static const char *const kFillerNumbers[] = {"R261209K00001", "R261209K00002", "R261209K00003", "R261209K00004",
+                                                 "R261209K00005", "R261209K00006", "R261209K00007", "R261209K00008",
+                                                 "R261209K00009", "R261209K00010", "R261209K00011", "R261209K00012",
+                                                 "R261209K00013", "R261209K00014", "R261209K00015", "R261209K00016",
+                                                 "R261209K00017", "R261209K00018", "R261209K00019", "R261209K00020"};
     int n = 0;
     for (const char *number : kFillerNumbers) {
         const DemoOrderKey &key = keys[6 + n % (keys.size() - 6)];
-        rolls.insert(rollValues({number, key, "L2612-100-01", 15.0 + (n * 37 % 1000) / 100.0,
-                                 (n % 4) / 10.0, "N", "N"}));
+        rolls.insert(
+            rollValues({number, key, "L2612-100-01", 15.0 + (n * 37 % 1000) / 100.0, (n % 4) / 10.0, "N", "N"}));
         ++n;
     }
 
@@ -190,17 +199,21 @@ bool insertDemoRolls(QSqlDatabase &db, const DemoOptions &options, DemoSummary &
     RowInserter checks(db, production::MK_CHECK, checkColumns);
 
     QMap<QString, QVariant> todayRow = {
-        {"CHECK_DATE", today}, {"IPT_CODE", "01"}, {"CHECKER", demo::kTodayChecker},
-        {"INS_DATE", stampText(options.now)}, {"INS_SCODE", demo::kTodayChecker},
+        {"CHECK_DATE", today},
+        {"IPT_CODE", "01"},
+        {"CHECKER", demo::kTodayChecker},
+        {"INS_DATE", stampText(options.now)},
+        {"INS_SCODE", demo::kTodayChecker},
     };
     const int todayCounts[] = {2, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1};
     for (int k = 0; k < 13; ++k)
         todayRow.insert(kCountColumns[k], todayCounts[k]);
     todayRow.insert(QStringLiteral("G_SB"), 1);
     // Registered weights, plus one that another program recorded (BF_BG adds into kind 4).
-    for (const char *column : {"BY_SSBS", "BY_MGG", "BY_SSTS", "BF_YKD", "BF_HN", "BF_ODP", "BY_SP", "BF_OTHER",
-                               "BF_FLO", "BF_ND", "BF_CJ", "BP_OL", "BP_MS", "BY_OTHER", "BY_IP", "BP_YARN", "BY_IY",
-                               "BY_YB", "BF_TGMURA", "BF_TAPEMURA", "BF_BG", "BP_REPEAT", "BP_CUT", "BP_OTHER"})
+    for (const char *column :
+         {"BY_SSBS", "BY_MGG", "BY_SSTS",   "BF_YKD",      "BF_HN", "BF_ODP",    "BY_SP",  "BF_OTHER",
+          "BF_FLO",  "BF_ND",  "BF_CJ",     "BP_OL",       "BP_MS", "BY_OTHER",  "BY_IP",  "BP_YARN",
+          "BY_IY",   "BY_YB",  "BF_TGMURA", "BF_TAPEMURA", "BF_BG", "BP_REPEAT", "BP_CUT", "BP_OTHER"})
         todayRow.insert(QString::fromLatin1(column), 0.0);
     todayRow.insert(QStringLiteral("BY_SSBS"), 0.4);
     todayRow.insert(QStringLiteral("BY_SSTS"), 0.2);
@@ -209,9 +222,13 @@ bool insertDemoRolls(QSqlDatabase &db, const DemoOptions &options, DemoSummary &
     checks.insert(checkValues(checkColumns, cases[6], todayRow));
 
     QMap<QString, QVariant> earlierRow = {
-        {"CHECK_DATE", dateText(earlierDay)}, {"IPT_CODE", "02"}, {"CHECKER", demo::kEarlierChecker},
-        {"INS_DATE", stampText(QDateTime(earlierDay, QTime(10, 15)))}, {"INS_SCODE", demo::kEarlierChecker},
-        {"G_BS", 1}, {"G_HN", 2},
+        {"CHECK_DATE", dateText(earlierDay)},
+        {"IPT_CODE", "02"},
+        {"CHECKER", demo::kEarlierChecker},
+        {"INS_DATE", stampText(QDateTime(earlierDay, QTime(10, 15)))},
+        {"INS_SCODE", demo::kEarlierChecker},
+        {"G_BS", 1},
+        {"G_HN", 2},
     };
     for (qsizetype k = 0; k < kCountColumns.size(); ++k) {
         if (!earlierRow.contains(kCountColumns[k]))
@@ -221,23 +238,37 @@ bool insertDemoRolls(QSqlDatabase &db, const DemoOptions &options, DemoSummary &
 
     // Registered today by another inspector and not finished: only that inspector may open it.
     QMap<QString, QVariant> otherRow = {
-        {"CHECK_DATE", today}, {"IPT_CODE", "02"}, {"CHECKER", demo::kOtherChecker},
-        {"INS_DATE", stampText(options.now)}, {"INS_SCODE", demo::kOtherChecker}, {"G_BS", 1},
+        {"CHECK_DATE", today},
+        {"IPT_CODE", "02"},
+        {"CHECKER", demo::kOtherChecker},
+        {"INS_DATE", stampText(options.now)},
+        {"INS_SCODE", demo::kOtherChecker},
+        {"G_BS", 1},
     };
     checks.insert(checkValues(checkColumns, cases[13], otherRow));
 
     // As another program leaves a row: counts NULL, and weights of the kinds read as sums spread
     // over several columns, some NULL (kind 2 shows 1.75, kind 3 0.50, kind 4 0.30).
     QMap<QString, QVariant> summedRow = {
-        {"CHECK_DATE", today}, {"IPT_CODE", "01"}, {"CHECKER", demo::kTodayChecker},
-        {"INS_DATE", stampText(options.now)}, {"INS_SCODE", demo::kTodayChecker},
-        {"BY_SSTS", 1.5}, {"BY_OTHER", 0.25}, {"BY_IP", 0.5}, {"BF_HN", 0.3},
+        {"CHECK_DATE", today},
+        {"IPT_CODE", "01"},
+        {"CHECKER", demo::kTodayChecker},
+        {"INS_DATE", stampText(options.now)},
+        {"INS_SCODE", demo::kTodayChecker},
+        {"BY_SSTS", 1.5},
+        {"BY_OTHER", 0.25},
+        {"BY_IP", 0.5},
+        {"BF_HN", 0.3},
     };
     checks.insert(checkValues(checkColumns, cases[14], summedRow));
 
     QMap<QString, QVariant> paddedRow = {
-        {"CHECK_DATE", today}, {"IPT_CODE", "01"}, {"CHECKER", QString::fromLatin1(demo::kTodayChecker) + "  "},
-        {"INS_DATE", stampText(options.now)}, {"INS_SCODE", demo::kTodayChecker}, {"G_MG", 2},
+        {"CHECK_DATE", today},
+        {"IPT_CODE", "01"},
+        {"CHECKER", QString::fromLatin1(demo::kTodayChecker) + "  "},
+        {"INS_DATE", stampText(options.now)},
+        {"INS_SCODE", demo::kTodayChecker},
+        {"G_MG", 2},
     };
     checks.insert(checkValues(checkColumns, cases[15], paddedRow));
 
@@ -259,7 +290,8 @@ bool insertDemoRolls(QSqlDatabase &db, const DemoOptions &options, DemoSummary &
         {demo::kRegisteredEarlierRoll,
          QStringLiteral("registered on %1 by %2 (CHK_STATUS 'Y'): 등록불가 today for everyone")
              .arg(dateText(earlierDay), demo::kEarlierChecker)},
-        {demo::kMergeableRollA, QStringLiteral("mergeable with %1 (same yarn and fabric codes)").arg(demo::kMergeableRollB)},
+        {demo::kMergeableRollA,
+         QStringLiteral("mergeable with %1 (same yarn and fabric codes)").arg(demo::kMergeableRollB)},
         {demo::kMismatchRollA, QStringLiteral("not mergeable with %1 (TFS_CODE differs)").arg(demo::kMismatchRollB)},
         {demo::kNoWeightRoll, QStringLiteral("WEIGHT and BAD_KG NULL; as a merged roll its net weight is refused")},
         {demo::kRegisteredTodayOtherRoll,

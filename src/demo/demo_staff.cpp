@@ -32,14 +32,14 @@ struct VietnameseName {
     const char *marked;
 };
 constexpr VietnameseName kVietFamily[] = {
-    {"Nguyen", "Nguyễn"}, {"Tran", "Trần"}, {"Le", "Lê"}, {"Pham", "Phạm"}, {"Hoang", "Hoàng"},
+    {"Nguyen", "Nguyễn"}, {"Tran", "Trần"}, {"Le", "Lê"},   {"Pham", "Phạm"}, {"Hoang", "Hoàng"},
     {"Vu", "Vũ"},         {"Dang", "Đặng"}, {"Bui", "Bùi"}, {"Do", "Đỗ"},     {"Ngo", "Ngô"},
 };
 constexpr VietnameseName kVietMiddle[] = {{"Van", "Văn"}, {"Thi", "Thị"}};
 constexpr VietnameseName kVietGiven[] = {
-    {"An", "An"},    {"Binh", "Bình"}, {"Cuong", "Cường"}, {"Dung", "Dũng"},     {"Giang", "Giang"},
-    {"Hoa", "Hoa"},  {"Hung", "Hùng"}, {"Lan", "Lan"},     {"Mai", "Mai"},       {"Nam", "Nam"},
-    {"Phuong", "Phương"}, {"Quang", "Quang"}, {"Son", "Sơn"}, {"Tuan", "Tuấn"}, {"Yen", "Yến"},
+    {"An", "An"},         {"Binh", "Bình"},   {"Cuong", "Cường"}, {"Dung", "Dũng"}, {"Giang", "Giang"},
+    {"Hoa", "Hoa"},       {"Hung", "Hùng"},   {"Lan", "Lan"},     {"Mai", "Mai"},   {"Nam", "Nam"},
+    {"Phuong", "Phương"}, {"Quang", "Quang"}, {"Son", "Sơn"},     {"Tuan", "Tuấn"}, {"Yen", "Yến"},
 };
 
 // Names are unique over the whole table: the k-th Korean (or Vietnamese) name never repeats an
@@ -49,7 +49,7 @@ QString koreanName(int k)
     const int surnames = std::size(kKoreanSurnames);
     const int given = std::size(kKoreanGiven);
     return QString::fromUtf8(kKoreanSurnames[k % surnames])
-        + QString::fromUtf8(kKoreanGiven[(k + k / surnames * 2) % given]);
+           + QString::fromUtf8(kKoreanGiven[(k + k / surnames * 2) % given]);
 }
 
 QString vietnameseName(int k)
@@ -77,7 +77,8 @@ bool insertDemoStaff(QSqlDatabase &db, DemoSummary &summary, QString *error)
     for (const Team &team : kTeams) {
         const int people = team.active + team.inactive;
         for (int i = 0; i < people; ++i) {
-            const QString code = QString::fromLatin1(team.code) + QStringLiteral("%1").arg(i + 1, 4, 10, QLatin1Char('0'));
+            const QString code =
+                QString::fromLatin1(team.code) + QStringLiteral("%1").arg(i + 1, 4, 10, QLatin1Char('0'));
             const QString name = i % 2 == 0 ? koreanName(korean++) : vietnameseName(vietnamese++);
             // The inactive ones come last in code order but sort anywhere by name.
             const QString useOx = i < team.active ? QStringLiteral("0") : QStringLiteral("1");

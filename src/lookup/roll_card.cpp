@@ -3,9 +3,9 @@
 #include "app/frmfac.h"
 #include "app/panel3d.h"
 #include "app/text_box.h"
-#include "text/number_format.h"
 #include "lookup/roll_card_fields.h"
 #include "lookup/roll_lookup_query.h"
+#include "text/number_format.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -3,11 +3,11 @@
 #include "app/frmfac.h"
 #include "app/text_box.h"
 #include "db/db_query.h"
-#include "text/blank_trim.h"
 #include "merge/merge_labels.h"
 #include "merge/merge_messages.h"
 #include "merge/merge_rules.h"
 #include "merge/merge_statements.h"
+#include "text/blank_trim.h"
 
 #include <QPushButton>
 
@@ -34,14 +34,14 @@ void Merge::CMD_DEL_Click()
     const QString left = statementRollNumber(base->text());
     const QString right = statementRollNumber(merged->text());
     const bool pairOnView = joinedPair_
-        && ((left == joinedPair_->base && right == joinedPair_->merged)
-            || (left == joinedPair_->merged && right == joinedPair_->base));
+                            && ((left == joinedPair_->base && right == joinedPair_->merged)
+                                || (left == joinedPair_->merged && right == joinedPair_->base));
     // A pair that is not joined any more (cancelled meanwhile) changes no row: that is a failed
     // cancel, not a success.
     DbQuery *query = w.query();
     const bool written = pairOnView && query
-        && writeRollPair(*query, cancelBaseRollStatement(joinedPair_->base, joinedPair_->merged),
-                         cancelMergedRollStatement(joinedPair_->merged, joinedPair_->base));
+                         && writeRollPair(*query, cancelBaseRollStatement(joinedPair_->base, joinedPair_->merged),
+                                          cancelMergedRollStatement(joinedPair_->merged, joinedPair_->base));
     if (!written) {
         showMergeCancelFailedMessage(w.messages());
         return;

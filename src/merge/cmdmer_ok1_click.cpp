@@ -3,11 +3,11 @@
 #include "app/frmfac.h"
 #include "app/text_box.h"
 #include "db/db_query.h"
-#include "text/blank_trim.h"
 #include "merge/merge_labels.h"
 #include "merge/merge_messages.h"
 #include "merge/merge_rules.h"
 #include "merge/merge_statements.h"
+#include "text/blank_trim.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -46,8 +46,8 @@ void Merge::CmdMer_OK1_Click()
 
     DbQuery *query = w.query();
     const bool written = query
-        && writeRollPair(*query, mergeBaseRollStatement(netWeight, merged->text(), baseRoll),
-                         mergeMergedRollStatement(base->text(), mergedRoll));
+                         && writeRollPair(*query, mergeBaseRollStatement(netWeight, merged->text(), baseRoll),
+                                          mergeMergedRollStatement(base->text(), mergedRoll));
     if (!written) {
         showMergeFailedMessage(w.messages());
         return;

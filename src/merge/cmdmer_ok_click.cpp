@@ -2,9 +2,9 @@
 
 #include "app/frmfac.h"
 #include "app/text_box.h"
-#include "text/blank_trim.h"
 #include "merge/merge_labels.h"
 #include "merge/merge_messages.h"
+#include "text/blank_trim.h"
 
 void Merge::CmdMer_OK_Click(int index)
 {

@@ -3,12 +3,12 @@
 #include "app/frmfac.h"
 #include "app/text_box.h"
 #include "db/production_tables.h"
-#include "text/status_code.h"
 #include "lookup/lookup_messages.h"
 #include "merge/merge_labels.h"
 #include "merge/merge_messages.h"
 #include "merge/merge_roll_query.h"
 #include "merge/merge_rules.h"
+#include "text/status_code.h"
 
 #include <QPushButton>
 

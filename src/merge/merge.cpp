@@ -5,8 +5,8 @@
 #include "db/production_tables.h"
 #include "keypad/input_targets.h"
 #include "keypad/keypad.h"
-#include "text/blank_trim.h"
 #include "merge/merge_labels.h"
+#include "text/blank_trim.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,9 +1,9 @@
 #include "merge/merge_rules.h"
 
 #include "db/production_tables.h"
-#include "text/status_code.h"
 #include "text/blank_trim.h"
 #include "text/number_format.h"
+#include "text/status_code.h"
 
 #include <QRegularExpression>
 #include <cmath>

@@ -24,7 +24,7 @@ QString cancelBaseRollStatement(const QString &baseRoll, const QString &mergedRo
 QString cancelMergedRollStatement(const QString &mergedRoll, const QString &baseRoll);
 
 // Runs the base roll's statement and the merged roll's in one transaction. Each must change
-// exactly one row itself, as the server counts that statement alone (ExecuteCounted): none means the roll is not (or no longer) as the panel shows it, more than one
-// a roll number held twice. Otherwise, or when a statement fails, everything is rolled back and
-// the answer is false, as it is when the transaction cannot be begun or committed.
+// exactly one row itself, as the server counts that statement alone (ExecuteCounted): none means the roll is not (or no
+// longer) as the panel shows it, more than one a roll number held twice. Otherwise, or when a statement fails,
+// everything is rolled back and the answer is false, as it is when the transaction cannot be begun or committed.
 bool writeRollPair(DbQuery &query, const QString &baseStatement, const QString &mergedStatement);

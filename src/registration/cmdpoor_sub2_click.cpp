@@ -4,8 +4,8 @@
 #include "app/panel3d.h"
 #include "app/text_box.h"
 #include "db/db_query.h"
-#include "text/number_format.h"
 #include "registration/registration_values.h"
+#include "text/number_format.h"
 
 #include <QLabel>
 

@@ -2,8 +2,8 @@
 
 #include "app/frmfac.h"
 #include "db/db_query.h"
-#include "text/blank_trim.h"
 #include "db/production_tables.h"
+#include "text/blank_trim.h"
 #include "text/status_code.h"
 
 bool Registration::mayOpen(RegistrationPanel panel)

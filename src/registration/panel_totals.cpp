@@ -9,8 +9,7 @@
 namespace {
 
 // A box that does not hold a number (typed on a keyboard) counts 0.
-template <std::size_t N>
-double sumOf(const std::array<TextBox *, N> &boxes)
+template <std::size_t N> double sumOf(const std::array<TextBox *, N> &boxes)
 {
     double sum = 0;
     for (const TextBox *box : boxes)

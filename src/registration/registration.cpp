@@ -1,10 +1,10 @@
 #include "registration/registration.h"
 
 #include "app/frmfac.h"
-#include "keypad/input_targets.h"
-#include "keypad/keypad.h"
 #include "app/panel3d.h"
 #include "app/text_box.h"
+#include "keypad/input_targets.h"
+#include "keypad/keypad.h"
 
 #include <QLabel>
 #include <QPushButton>

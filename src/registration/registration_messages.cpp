@@ -57,7 +57,7 @@ bool ask(MessageBoxes &messages, const QString &title, const QStringList &lines)
 {
     return messages.show(title, lines.join(QStringLiteral("\r\n")), MessageBoxes::Icon::Question,
                          MessageBoxes::Buttons::YesNo)
-        == MessageBoxes::Answer::Yes;
+           == MessageBoxes::Answer::Yes;
 }
 
 } // namespace
@@ -105,17 +105,19 @@ void showCountRefused(MessageBoxes &messages, const DefectKind &kind, const QStr
 
 void showCountTotalRefused(MessageBoxes &messages, qint64 total)
 {
-    messages.ok(kInputErrorTitle,
-                twoLanguageText(QStringLiteral("정단 합계 %1 EA 는 등록할 수 없습니다. (%2)").arg(total).arg(rangeText()),
-                                QStringLiteral("Tong so luong %1 EA khong the dang ky. (%2)").arg(total).arg(rangeText())),
-                MessageBoxes::Icon::Exclamation);
+    messages
+        .ok(kInputErrorTitle,
+            twoLanguageText(QStringLiteral("정단 합계 %1 EA 는 등록할 수 없습니다. (%2)").arg(total).arg(rangeText()),
+                            QStringLiteral("Tong so luong %1 EA khong the dang ky. (%2)").arg(total).arg(rangeText())),
+            MessageBoxes::Icon::Exclamation);
 }
 
 void showWeightRefused(MessageBoxes &messages, const DefectKind &kind, const QString &text)
 {
     messages.ok(kInputErrorTitle,
                 twoLanguageText(QStringLiteral("%1 : \"%2\" 은(는) 중량 숫자가 아닙니다.").arg(koreanName(kind), text),
-                                QStringLiteral("%1 : \"%2\" khong phai la so trong luong.").arg(vietnameseName(kind), text)),
+                                QStringLiteral("%1 : \"%2\" khong phai la so trong luong.")
+                                    .arg(vietnameseName(kind), text)),
                 MessageBoxes::Icon::Exclamation);
 }
 

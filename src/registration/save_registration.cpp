@@ -5,8 +5,8 @@
 #include "app/text_box.h"
 #include "db/db_query.h"
 #include "db/db_transaction.h"
-#include "text/number_format.h"
 #include "registration/registration_statements.h"
+#include "text/number_format.h"
 
 namespace {
 

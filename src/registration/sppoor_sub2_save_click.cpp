@@ -3,8 +3,8 @@
 #include "app/frmfac.h"
 #include "app/panel3d.h"
 #include "app/text_box.h"
-#include "text/number_format.h"
 #include "registration/registration_values.h"
+#include "text/number_format.h"
 
 #include <QLabel>
 

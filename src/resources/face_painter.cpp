@@ -35,8 +35,8 @@ void drawBevel(QPainter &p, const QRect &r, const QColor &top, const QColor &bot
     p.drawRoundedRect(r.adjusted(0, 0, -1, -1), 6, 6);
 }
 
-void drawTwoLines(QPainter &p, const QRect &r, const QString &top, const QString &bottom,
-                  const QColor &topColor, const QColor &bottomColor, int topSize, int bottomSize)
+void drawTwoLines(QPainter &p, const QRect &r, const QString &top, const QString &bottom, const QColor &topColor,
+                  const QColor &bottomColor, int topSize, int bottomSize)
 {
     if (bottom.isEmpty()) {
         p.setPen(topColor);

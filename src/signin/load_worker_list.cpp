@@ -1,10 +1,10 @@
 #include "signin/sign_in.h"
 
+#include "app/error_trap.h"
 #include "app/frmfac.h"
 #include "app/message_boxes.h"
 #include "app/worker_grid.h"
 #include "db/db_query.h"
-#include "app/error_trap.h"
 #include "signin/inspector_label.h"
 #include "signin/signin_messages.h"
 #include "signin/signin_statements.h"

@@ -5,8 +5,8 @@
 // For comparison it also times the form that groups the whole of MK_CHECK before the join.
 #include "db/db_connector.h"
 #include "db/db_query.h"
-#include "demo/demo_database.h"
 #include "db/sql_text.h"
+#include "demo/demo_database.h"
 #include "lookup/roll_lookup_query.h"
 
 #include <QCommandLineParser>
@@ -61,8 +61,8 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Times the roll lookup statement on a large embedded database."));
     parser.addHelpOption();
-    const QCommandLineOption rollsOption(QStringLiteral("rolls"), QStringLiteral("generated rolls"), QStringLiteral("N"),
-                                         QStringLiteral("300000"));
+    const QCommandLineOption rollsOption(QStringLiteral("rolls"), QStringLiteral("generated rolls"),
+                                         QStringLiteral("N"), QStringLiteral("300000"));
     const QCommandLineOption repeatOption(QStringLiteral("repeat"), QStringLiteral("runs per statement"),
                                           QStringLiteral("K"), QStringLiteral("20"));
     const QCommandLineOption keepOption(QStringLiteral("keep"),
@@ -107,8 +107,11 @@ int main(int argc, char *argv[])
     const QString middle = QStringLiteral("G%1").arg(std::max(1, rolls / 2 + 1), 12, 10, QLatin1Char('0'));
     const QStringList numbers = {QString::fromLatin1(demo::kRegisteredTodayRoll), middle,
                                  QStringLiteral("X000000000000")};
-    out << QStringLiteral("%1  %2  %3  %4").arg(QStringLiteral("roll"), -14).arg(QStringLiteral("statement"), -22)
-               .arg(QStringLiteral("median ms"), 10).arg(QStringLiteral("worst ms"), 10)
+    out << QStringLiteral("%1  %2  %3  %4")
+               .arg(QStringLiteral("roll"), -14)
+               .arg(QStringLiteral("statement"), -22)
+               .arg(QStringLiteral("median ms"), 10)
+               .arg(QStringLiteral("worst ms"), 10)
         << "  G_TOT" << Qt::endl;
     for (const QString &roll : numbers) {
         const std::pair<const char *, QString> forms[] = {{"roll's own rows", RollLookupQuery(roll)},
@@ -116,8 +119,11 @@ int main(int argc, char *argv[])
         for (const auto &[name, sql] : forms) {
             // The grouping form is slow by nature; a few runs show it.
             const Timing t = timeStatement(query, sql, sql == RollLookupQuery(roll) ? repeat : std::min(repeat, 5));
-            out << QStringLiteral("%1  %2  %3  %4").arg(roll, -14).arg(QLatin1StringView(name), -22)
-                       .arg(t.medianMs, 10, 'f', 3).arg(t.worstMs, 10, 'f', 3)
+            out << QStringLiteral("%1  %2  %3  %4")
+                       .arg(roll, -14)
+                       .arg(QLatin1StringView(name), -22)
+                       .arg(t.medianMs, 10, 'f', 3)
+                       .arg(t.worstMs, 10, 'f', 3)
                 << "  " << (t.ok ? t.g_tot : QStringLiteral("failed")) << Qt::endl;
         }
     }

@@ -57,8 +57,8 @@ QString ScreenMap::cellText(const QString &grid, int col, int row) const
 
 ScreenMap::DialogButtons ScreenMap::dialogButtons(MessageBoxes::Buttons buttons)
 {
-    const std::unique_ptr<QMessageBox> box =
-        buildMessageDialog(QStringLiteral("map"), QStringLiteral("map"), MessageBoxes::Icon::Question, buttons, nullptr);
+    const std::unique_ptr<QMessageBox> box = buildMessageDialog(QStringLiteral("map"), QStringLiteral("map"),
+                                                                MessageBoxes::Icon::Question, buttons, nullptr);
     // The box settles its size when shown.
     box->show();
     const QPoint corner(box->width(), box->height());

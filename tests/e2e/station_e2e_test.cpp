@@ -182,7 +182,9 @@ QString StationEndToEndTest::answer(const QString &title, const QString &button,
     }
     const ScreenMap::DialogButtons buttons = ScreenMap::dialogButtons(
         button == QLatin1String("OK") ? MessageBoxes::Buttons::Ok : MessageBoxes::Buttons::YesNo);
-    const QPoint offset = button == QLatin1String("Yes") ? buttons.yes : button == QLatin1String("No") ? buttons.no : buttons.ok;
+    const QPoint offset = button == QLatin1String("Yes")  ? buttons.yes
+                          : button == QLatin1String("No") ? buttons.no
+                                                          : buttons.ok;
     // A message box is a window of its own: Qt's scale reaches it, the host's view does not.
     QString why = x_.click(box->bottomRight() + QPoint(1, 1) + offset * fit_.qtFactor());
     if (why.isEmpty() && !x_.waitForNoWindow(title, kWindowTimeoutMillis))
@@ -299,9 +301,10 @@ void StationEndToEndTest::oneRollsRoad()
     STEP(touch(QStringLiteral("SPPoor_SUB1_SAVE")));
     STEP(answer(QStringLiteral("정단등록"), QStringLiteral("Yes"), QStringLiteral("message")));
     STEP(answer(QStringLiteral("저장완료"), QStringLiteral("OK")));
-    STEP(expectRow(QStringLiteral("SELECT G_BS, G_MG, CHECKER, IPT_CODE, CHECK_DATE FROM MK_CHECK WHERE ROLL_NUM = '%1'")
-                       .arg(QLatin1String(demo::kNormalRoll)),
-                   QStringLiteral("12|0|%1|01|%2").arg(inspector_, workDate)));
+    STEP(
+        expectRow(QStringLiteral("SELECT G_BS, G_MG, CHECKER, IPT_CODE, CHECK_DATE FROM MK_CHECK WHERE ROLL_NUM = '%1'")
+                      .arg(QLatin1String(demo::kNormalRoll)),
+                  QStringLiteral("12|0|%1|01|%2").arg(inspector_, workDate)));
     STEP(expectRow(QStringLiteral("SELECT CHK_STATUS FROM MK_DAYMAKE WHERE ROLL_NUM = '%1'")
                        .arg(QLatin1String(demo::kNormalRoll)),
                    QStringLiteral("Y")));
@@ -337,7 +340,8 @@ void StationEndToEndTest::oneRollsRoad()
     STEP(photo(QStringLiteral("merge-panel")));
     STEP(touch(QStringLiteral("CmdMer_OK1")));
     STEP(answer(QStringLiteral("저장완료"), QStringLiteral("OK")));
-    STEP(expectRow(QStringLiteral("SELECT ROUND(CAST(ADD_KG AS REAL), 2) = %1, NOTE FROM MK_DAYMAKE WHERE ROLL_NUM = '%2'")
+    STEP(expectRow(QStringLiteral(
+                       "SELECT ROUND(CAST(ADD_KG AS REAL), 2) = %1, NOTE FROM MK_DAYMAKE WHERE ROLL_NUM = '%2'")
                        .arg(partnerNet, base),
                    QStringLiteral("1|%1").arg(merged)));
     STEP(expectRow(QStringLiteral("SELECT NOTE, CHK_STATUS FROM MK_DAYMAKE WHERE ROLL_NUM = '%1'").arg(merged),

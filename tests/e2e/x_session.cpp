@@ -43,8 +43,8 @@ QString XSession::click(QPoint at)
 
 QString XSession::doubleClick(QPoint at)
 {
-    return xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "--repeat",
-                    "2", "--delay", "80", "1"});
+    return xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "--repeat", "2",
+                    "--delay", "80", "1"});
 }
 
 QString XSession::type(const QString &text)

@@ -28,8 +28,8 @@ public:
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         address.sin_port = 0;
         socklen_t length = sizeof address;
-        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
-            || ::listen(fd_, 8) != 0 || ::getsockname(fd_, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || ::listen(fd_, 8) != 0
+            || ::getsockname(fd_, reinterpret_cast<sockaddr *>(&address), &length) != 0)
             return;
         port_ = ntohs(address.sin_port);
     }
@@ -189,17 +189,22 @@ void DbConnectorTest::connectionString()
     const QString text = sqlServerConnectionString(QStringLiteral("/usr/lib/odbc/libtdsodbc.so"),
                                                    QStringLiteral("DBSERVER"), 14580, QStringLiteral("MILL"),
                                                    QStringLiteral("station"), QStringLiteral("p;w}d"));
-    const QStringList expected = {"DRIVER={/usr/lib/odbc/libtdsodbc.so}", "Server=DBSERVER", "Port=14580",
-                                  "Database=MILL", "UID=station", "TDS_Version=7.4", "ClientCharset=UTF-8"};
+    const QStringList expected = {"DRIVER={/usr/lib/odbc/libtdsodbc.so}",
+                                  "Server=DBSERVER",
+                                  "Port=14580",
+                                  "Database=MILL",
+                                  "UID=station",
+                                  "TDS_Version=7.4",
+                                  "ClientCharset=UTF-8"};
     for (const QString &part : expected)
         QVERIFY2(text.split(';').contains(part), qPrintable(part + " missing in " + text));
     // A separator or brace inside a value must not end it early.
     QVERIFY2(text.contains(QStringLiteral("PWD={p;w}}d}")), qPrintable(text));
     // Through FreeTDS's entry for the host, port and protocol still given here.
-    const QStringList throughEntry =
-        sqlServerConnectionString(QStringLiteral("FreeTDS"), QStringLiteral("DBSERVER"), 14580, QStringLiteral("MILL"),
-                                  QStringLiteral("station"), QStringLiteral("pw"), 0, true)
-            .split(';');
+    const QStringList throughEntry = sqlServerConnectionString(QStringLiteral("FreeTDS"), QStringLiteral("DBSERVER"),
+                                                               14580, QStringLiteral("MILL"), QStringLiteral("station"),
+                                                               QStringLiteral("pw"), 0, true)
+                                         .split(';');
     QVERIFY(throughEntry.contains(QStringLiteral("Servername=DBSERVER")));
     QVERIFY(!throughEntry.contains(QStringLiteral("Server=DBSERVER")));
     QVERIFY(throughEntry.contains(QStringLiteral("Port=14580")));

@@ -145,8 +145,8 @@ void StationStatementsTest::mergeLookup_data()
                                                         "Den|L2612-001-01|23.45|0.35|23.10|CVC|SJ|30S|170|N|N|0.00|";
     QTest::newRow("merged roll") << demo::kMergedRoll
                                  << QStringLiteral("Saigon Knit Co., Ltd|SK-POLO-88|TC 20수 피케|네이비 / Xanh dam|"
-                                                   "L2612-002-01|8.30|0.30|8.00|TC|PK|20S|220|N|M|0.00|") +
-                                        demo::kMergeBaseRoll;
+                                                   "L2612-002-01|8.30|0.30|8.00|TC|PK|20S|220|N|M|0.00|")
+                                        + demo::kMergeBaseRoll;
     QTest::newRow("no weights")
         << demo::kNoWeightRoll
         << "(주)한빛섬유|HB-TEE-2601|CVC 30수 싱글저지|화이트 / Trắng|L2612-001-03||||CVC|SJ|30S|170|N|N|0.00|";

@@ -53,7 +53,7 @@ QString orderRowsOf(const QString &rollCondition)
     return QStringLiteral("SELECT COUNT(*) FROM MK_DAYMAKE A JOIN MK_DAY_ORDER B ON A.JOB_DATE = B.ORDER_DATE "
                           "AND A.MACH_CODE = B.MACH_CODE AND A.ORD_SERL = B.ORD_SERL AND A.DAY_GUBUN = B.DAY_GUBUN "
                           "WHERE ")
-        + rollCondition;
+           + rollCondition;
 }
 
 } // namespace
@@ -110,10 +110,12 @@ void DemoDatabaseTest::holdsEveryCase_data()
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("expected");
 
-    const QString day = QStringLiteral("SELECT IFNULL(CHULHA_STATUS, '') || '/' || IFNULL(CHK_STATUS, '') || '/' || "
-                                       "IFNULL(ADD_KG, '') || '/' || IFNULL(NOTE, '') FROM MK_DAYMAKE WHERE ROLL_NUM = '%1'");
-    QTest::newRow("every roll number has 13 characters") << "SELECT COUNT(*) FROM MK_DAYMAKE WHERE LENGTH(ROLL_NUM) <> 13"
-                                                         << "0";
+    const QString day =
+        QStringLiteral("SELECT IFNULL(CHULHA_STATUS, '') || '/' || IFNULL(CHK_STATUS, '') || '/' || "
+                       "IFNULL(ADD_KG, '') || '/' || IFNULL(NOTE, '') FROM MK_DAYMAKE WHERE ROLL_NUM = '%1'");
+    QTest::newRow("every roll number has 13 characters")
+        << "SELECT COUNT(*) FROM MK_DAYMAKE WHERE LENGTH(ROLL_NUM) <> 13"
+        << "0";
     QTest::newRow("normal roll") << day.arg(demo::kNormalRoll) << "N/N/0/";
     QTest::newRow("normal roll has its order")
         << orderRowsOf(QStringLiteral("A.ROLL_NUM = '%1'").arg(demo::kNormalRoll)) << "1";
@@ -139,8 +141,7 @@ void DemoDatabaseTest::holdsEveryCase_data()
                           "FROM MK_CHECK WHERE ROLL_NUM = '%1'")
                .arg(demo::kRegisteredEarlierRoll, demo::kTodayChecker)
         << "1";
-    QTest::newRow("registered today by another: not finished")
-        << day.arg(demo::kRegisteredTodayOtherRoll) << "N/N/0/";
+    QTest::newRow("registered today by another: not finished") << day.arg(demo::kRegisteredTodayOtherRoll) << "N/N/0/";
     QTest::newRow("registered today by another: row of the work date")
         << QStringLiteral("SELECT CHECK_DATE || ' ' || CHECKER FROM MK_CHECK WHERE ROLL_NUM = '%1'")
                .arg(demo::kRegisteredTodayOtherRoll)
@@ -157,14 +158,16 @@ void DemoDatabaseTest::holdsEveryCase_data()
                .arg(demo::kPaddedCheckerRoll)
         << QStringLiteral("Y [%1  ] 2026/12/31").arg(demo::kTodayChecker);
     QTest::newRow("mergeable pair: same codes")
-        << QStringLiteral("SELECT (%1) = (%2)").arg(codesOf(demo::kMergeableRollA), codesOf(demo::kMergeableRollB)) << "1";
+        << QStringLiteral("SELECT (%1) = (%2)").arg(codesOf(demo::kMergeableRollA), codesOf(demo::kMergeableRollB))
+        << "1";
     QTest::newRow("mergeable pair: not merged") << day.arg(demo::kMergeableRollB) << "N/N/0/";
     QTest::newRow("mismatched pair: codes differ")
-        << QStringLiteral("SELECT (%1) <> (%2)").arg(codesOf(demo::kMismatchRollA), codesOf(demo::kMismatchRollB)) << "1";
+        << QStringLiteral("SELECT (%1) <> (%2)").arg(codesOf(demo::kMismatchRollA), codesOf(demo::kMismatchRollB))
+        << "1";
     QTest::newRow("added weight below a half with a partner")
         << day.arg(demo::kSmallAddKgBaseRoll) << QStringLiteral("N/N/0.3/") + demo::kSmallMergedRoll;
-    QTest::newRow("its merged remnant")
-        << day.arg(demo::kSmallMergedRoll) << QStringLiteral("N/M/0/") + demo::kSmallAddKgBaseRoll;
+    QTest::newRow("its merged remnant") << day.arg(demo::kSmallMergedRoll)
+                                        << QStringLiteral("N/M/0/") + demo::kSmallAddKgBaseRoll;
     QTest::newRow("added weight below a half alone") << day.arg(demo::kSmallAddKgRoll) << "N/N/0.3/";
     QTest::newRow("added weight below a half alone: mergeable codes")
         << QStringLiteral("SELECT (%1) = (%2)").arg(codesOf(demo::kSmallAddKgRoll), codesOf(demo::kMergeableRollB))
@@ -208,8 +211,10 @@ void DemoDatabaseTest::staffAndMachines()
             >= 2);
     QCOMPARE(scalar("SELECT COUNT(*) FROM TCFUSER WHERE LENGTH(EMP_CODE) <> 8 OR SUBSTR(EMP_CODE, 1, 4) <> TEAM_CODE"),
              QStringLiteral("0"));
-    QCOMPARE(scalar("SELECT COUNT(*) FROM (SELECT EMP_KNAME FROM TCFUSER GROUP BY TEAM_CODE, EMP_KNAME HAVING COUNT(*) > 1)"),
-             QStringLiteral("0"));
+    QCOMPARE(
+        scalar(
+            "SELECT COUNT(*) FROM (SELECT EMP_KNAME FROM TCFUSER GROUP BY TEAM_CODE, EMP_KNAME HAVING COUNT(*) > 1)"),
+        QStringLiteral("0"));
 
     // Korean names, Vietnamese names without diacritics, and some with them.
     QVERIFY(query_.OpenQuery("SELECT EMP_KNAME FROM TCFUSER", 1, 3));
@@ -226,7 +231,8 @@ void DemoDatabaseTest::staffAndMachines()
     QVERIFY(korean > 0 && plainLatin > 0 && marked > 0);
 
     for (const char *room : {"01", "02", "03", "04"}) {
-        const QString machines = QStringLiteral("SELECT COUNT(*) FROM MK_MACHINE WHERE FT_CODE = '%1' AND USE_YN = '%2'");
+        const QString machines =
+            QStringLiteral("SELECT COUNT(*) FROM MK_MACHINE WHERE FT_CODE = '%1' AND USE_YN = '%2'");
         QVERIFY2(scalar(machines.arg(room, "Y")).toInt() > 0, room);
         QVERIFY2(scalar(machines.arg(room, "N")).toInt() > 0, room);
     }
@@ -244,9 +250,7 @@ void DemoDatabaseTest::generatedRolls()
     QVERIFY(connector.Connect());
     DbQuery query;
     query.SetConnection(connector.Connection());
-    auto count = [&query](const QString &sql) {
-        return query.OpenQuery(sql, 1, 3) ? query.ColumnText(0).toInt() : -1;
-    };
+    auto count = [&query](const QString &sql) { return query.OpenQuery(sql, 1, 3) ? query.ColumnText(0).toInt() : -1; };
     QCOMPARE(count("SELECT COUNT(*) FROM MK_DAYMAKE WHERE ROLL_NUM LIKE 'G%' AND LENGTH(ROLL_NUM) = 13"), 40);
     QCOMPARE(count("SELECT COUNT(DISTINCT ROLL_NUM) FROM MK_CHECK WHERE ROLL_NUM LIKE 'G%'"), 40);
     QCOMPARE(count(orderRowsOf("A.ROLL_NUM LIKE 'G%'")), 40);

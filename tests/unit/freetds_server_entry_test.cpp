@@ -1,5 +1,5 @@
-#include "support/file_bytes.h"
 #include "config/freetds_server_entry.h"
+#include "support/file_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,8 +9,7 @@
 
 namespace {
 
-const FreeTdsServerEntry kMillDb{QStringLiteral("MillDb"), QStringLiteral("MillDb"), 14580,
-                                 QStringLiteral("7.0")};
+const FreeTdsServerEntry kMillDb{QStringLiteral("MillDb"), QStringLiteral("MillDb"), 14580, QStringLiteral("7.0")};
 
 const QByteArray kMillDbSection = "[MillDb]\n\thost = MillDb\n\tport = 14580\n\ttds version = 7.0\n";
 
@@ -28,21 +27,21 @@ private slots:
         QTest::newRow("empty file") << QByteArray() << kMillDbSection;
         QTest::newRow("appended after a blank line, other entries kept")
             << QByteArray("[global]\n\ttds version = auto\n# servers follow\n[other]\n\thost = x")
-            << QByteArray("[global]\n\ttds version = auto\n# servers follow\n[other]\n\thost = x\n\n")
-                   + kMillDbSection;
+            << QByteArray("[global]\n\ttds version = auto\n# servers follow\n[other]\n\thost = x\n\n") + kMillDbSection;
         QTest::newRow("existing blank line not doubled")
             << QByteArray("[other]\n\thost = x\n\n") << QByteArray("[other]\n\thost = x\n\n") + kMillDbSection;
         QTest::newRow("replaced in place, whatever its case")
             << QByteArray("; head\n[MILLDB]\n\thost = old.example\n\tport = 1433\n\n# next one\n[other]\n\thost = x\n")
             << QByteArray("; head\n") + kMillDbSection + "\n# next one\n[other]\n\thost = x\n";
         QTest::newRow("the entry's settings replaced, the mill's other settings and comments kept")
-            << QByteArray("[milldb]\n\t; the old port\n\tport = 1433\n   # note\n\tclient charset = UTF-8\n\tTDS_Version = 8.0\n")
+            << QByteArray(
+                   "[milldb]\n\t; the old port\n\tport = 1433\n   # note\n\tclient charset = UTF-8\n\tTDS_Version = 8.0\n")
             << kMillDbSection + "\t; the old port\n   # note\n\tclient charset = UTF-8\n";
         QTest::newRow("header with blanks and a trailing comment")
-            << QByteArray("  [MillDB]   ; the mill\n\tport = 1433\n")
-            << kMillDbSection;
+            << QByteArray("  [MillDB]   ; the mill\n\tport = 1433\n") << kMillDbSection;
         QTest::newRow("later entry of the same name loses only the entry's settings")
-            << QByteArray("[milldb]\n\tport = 1\n[x]\n\thost = x\n# second\n[MILLDB]\n\tport = 2\n\tencryption = require\n")
+            << QByteArray(
+                   "[milldb]\n\tport = 1\n[x]\n\thost = x\n# second\n[MILLDB]\n\tport = 2\n\tencryption = require\n")
             << kMillDbSection + "[x]\n\thost = x\n# second\n[MILLDB]\n\tencryption = require\n";
         QTest::newRow("names that only begin alike are other entries")
             << QByteArray("[MillDb2]\n\thost = y\n[Mill]\n\thost = z\n")
@@ -87,9 +86,10 @@ private slots:
                           "\tTDS_Version = 7.4\n")
             << true << "mill db" << 1433 << "7.4";
         QTest::newRow("a later section of the name wins")
-            << QByteArray("[MillDb]\n\thost = a\n\tport = 1\n[x]\n\tport = 9\n[MILLDB]\n\tport = 2\n")
-            << true << "a" << 2 << "";
-        QTest::newRow("a port that is no number") << QByteArray("[MillDb]\r\n\tport = abc\r\n") << true << "" << 0 << "";
+            << QByteArray("[MillDb]\n\thost = a\n\tport = 1\n[x]\n\tport = 9\n[MILLDB]\n\tport = 2\n") << true << "a"
+            << 2 << "";
+        QTest::newRow("a port that is no number")
+            << QByteArray("[MillDb]\r\n\tport = abc\r\n") << true << "" << 0 << "";
     }
     void entryIsReadAsFreeTdsReadsIt()
     {
@@ -133,13 +133,15 @@ private slots:
         QTest::addColumn<QByteArray>("conf");
         QTest::addColumn<bool>("leads");
         QTest::newRow("the station's entry with the site's settings")
-            << kMillDbSection + "\tencryption = require\n\tca file = /etc/ssl/mill.pem\n" << true;
+            << kMillDbSection + "\tencryption = require\n\tca file = /etc/ssl/mill.pem\n"
+            << true;
         QTest::newRow("name and host in another case") << QByteArray("[MILLDB]\n\thost = milldb\n") << true;
         QTest::newRow("no entry") << QByteArray("[global]\n\ttds version = auto\n") << false;
         QTest::newRow("entry leading elsewhere") << QByteArray("[MillDb]\n\thost = 10.0.0.9\n") << false;
         QTest::newRow("entry without a host") << QByteArray("[MillDb]\n\tencryption = require\n") << false;
         QTest::newRow("a later section of the name moves it")
-            << kMillDbSection + "[other]\n\thost = MillDb\n[milldb]\n\thost = 10.0.0.9\n" << false;
+            << kMillDbSection + "[other]\n\thost = MillDb\n[milldb]\n\thost = 10.0.0.9\n"
+            << false;
         QTest::newRow("commented-out host") << QByteArray("[MillDb]\n;\thost = MillDb\n") << false;
     }
     void entryUsedForConnecting()
@@ -165,8 +167,8 @@ private slots:
         QVERIFY(WriteFreeTdsServerEntry(path, kMillDb));
         QCOMPARE(readFile(path), kMillDbSection + "[other]\n\thost = x\n");
         const auto ownerGroupOther = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-            | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-            | QFileDevice::WriteOther | QFileDevice::ExeOther;
+                                     | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                     | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
         QCOMPARE(QFile::permissions(path) & ownerGroupOther, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         // Nothing but the file itself is left in its folder.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"freetds.conf"});

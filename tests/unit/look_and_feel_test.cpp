@@ -52,7 +52,8 @@ QSize captionSize(const QLabel *label)
     for (const QString &line : lines)
         width = std::max(width, metrics.horizontalAdvance(line));
     const int inkHeight = metrics.tightBoundingRect(label->text()).height();
-    const int height = lines.size() == 1 ? inkHeight : metrics.lineSpacing() * static_cast<int>(lines.size() - 1) + inkHeight;
+    const int height = lines.size() == 1 ? inkHeight
+                                         : metrics.lineSpacing() * static_cast<int>(lines.size() - 1) + inkHeight;
     return QSize(width, height);
 }
 
@@ -122,10 +123,15 @@ QStringList LookAndFeelTest::problemsOnScreen() const
         const QRect onScreen(w->mapTo(window, QPoint(0, 0)), w->size());
         if (!screen.contains(onScreen))
             problems << QStringLiteral("%1 reaches out of the window: %2,%3 %4x%5")
-                            .arg(nameOf(w)).arg(onScreen.x()).arg(onScreen.y()).arg(onScreen.width()).arg(onScreen.height());
+                            .arg(nameOf(w))
+                            .arg(onScreen.x())
+                            .arg(onScreen.y())
+                            .arg(onScreen.width())
+                            .arg(onScreen.height());
         const bool touchable = qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLineEdit *>(w);
         if (touchable && w->isEnabled() && (w->width() < kTouchSize || w->height() < kTouchSize))
-            problems << QStringLiteral("%1 is %2x%3, too small to touch").arg(nameOf(w)).arg(w->width()).arg(w->height());
+            problems
+                << QStringLiteral("%1 is %2x%3, too small to touch").arg(nameOf(w)).arg(w->width()).arg(w->height());
         const QWidget *top = window->childAt(onScreen.center());
         const bool inFront = top && (top == w || w->isAncestorOf(top));
         if (touchable && w->isEnabled() && inFront) {
@@ -139,13 +145,17 @@ QStringList LookAndFeelTest::problemsOnScreen() const
         }
         if (const QString missing = lettersWithoutGlyph(w); !missing.isEmpty())
             problems << QStringLiteral("%1 has no letters for \"%2\" in its font").arg(nameOf(w), missing);
-        if (const auto *label = qobject_cast<const QLabel *>(w); label && !label->wordWrap() && !label->text().isEmpty()) {
+        if (const auto *label = qobject_cast<const QLabel *>(w);
+            label && !label->wordWrap() && !label->text().isEmpty()) {
             const QSize needed = captionSize(label);
             const QRect room = label->contentsRect();
             if (needed.width() > room.width() + kCaptionSlack || needed.height() > room.height() + kCaptionSlack)
                 problems << QStringLiteral("%1 cuts off \"%2\": needs %3x%4, has %5x%6")
-                                .arg(nameOf(w), label->text()).arg(needed.width()).arg(needed.height())
-                                .arg(room.width()).arg(room.height());
+                                .arg(nameOf(w), label->text())
+                                .arg(needed.width())
+                                .arg(needed.height())
+                                .arg(room.width())
+                                .arg(room.height());
         }
     }
     return problems;
@@ -162,10 +172,13 @@ void LookAndFeelTest::screens_data()
     QTest::newRow("exit code") << QStringList{"double LBL"} << "SP2" << QStringList();
     QTest::newRow("inspector grid") << QStringList{"double LBL", "click BTN_S(1)"} << "SPWORKER" << QStringList();
     QTest::newRow("roll number") << QStringList{"cell 2 1"} << "SPBarcode" << QStringList();
-    QTest::newRow("roll card") << QStringList{"type TxtBarcode " + roll, "key TxtBarcode"} << "SPPoor" << QStringList{"LBDPoor(9)", "LBDPoor(11)"};
+    QTest::newRow("roll card") << QStringList{"type TxtBarcode " + roll, "key TxtBarcode"} << "SPPoor"
+                               << QStringList{"LBDPoor(9)", "LBDPoor(11)"};
     QTest::newRow("piece counts") << QStringList{"click CMDPoor_SUB1"} << "SPPoor_SUB1" << QStringList{"LBDPoor(13)"};
-    QTest::newRow("defect weights") << QStringList{"click SPPoor_SUB1_EXIT", "click CMDPoor_SUB2"} << "SPPoor_SUB2" << QStringList{"LBDPoor(12)"};
-    QTest::newRow("merge") << QStringList{"click SPPoor_SUB2_EXIT", "click BtnFAB_MERGE",
+    QTest::newRow("defect weights") << QStringList{"click SPPoor_SUB1_EXIT", "click CMDPoor_SUB2"} << "SPPoor_SUB2"
+                                    << QStringList{"LBDPoor(12)"};
+    QTest::newRow("merge") << QStringList{"click SPPoor_SUB2_EXIT",
+                                          "click BtnFAB_MERGE",
                                           "type TXTMEG_BARCODE(0) " + QString::fromLatin1(demo::kMergeableRollA),
                                           "key TXTMEG_BARCODE(0)",
                                           "type TXTMEG_BARCODE(1) " + QString::fromLatin1(demo::kMergeableRollB),
@@ -195,7 +208,8 @@ void LookAndFeelTest::screens()
     }
     QVERIFY2(harness_.control(shows)->isVisible(), qPrintable(shows + QStringLiteral(" is not on the screen")));
     const auto &messages = harness_.messages().messages();
-    QVERIFY2(messages.empty(), qPrintable(QStringLiteral("a message came: ") + (messages.empty() ? QString() : messages.back().text)));
+    QVERIFY2(messages.empty(),
+             qPrintable(QStringLiteral("a message came: ") + (messages.empty() ? QString() : messages.back().text)));
     for (const QString &total : red)
         QVERIFY2(showsRed(harness_.control(total)), qPrintable(total + QStringLiteral(" is not red")));
     const QStringList problems = problemsOnScreen();
@@ -206,13 +220,13 @@ void LookAndFeelTest::messageBoxes_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("question");
-    QTest::newRow("server error")
-        << QStringLiteral("서버와의 연결이 원활하지 않습니다.  관리자에게 문의 하십시오.\r\n\r\nServer not connected, please contact the administrator")
-        << false;
-    QTest::newRow("save question")
-        << QStringLiteral("거래처명 : HANSOLL\r\n스타일명 : ST-100\r\n원 단 명 : JERSEY 30S\r\n콤 보 명 : NAVY\r\n LOT NO : LOT'A\r\n"
-                          "생 산 일 : 2026/12/08, 호기: 1호기,  중량: 20.50 kg\r\n정    단 : 0 EA\r\n으로 정단등록하시겠습니까?")
-        << true;
+    QTest::newRow("server error") << QStringLiteral(
+        "서버와의 연결이 원활하지 않습니다.  관리자에게 문의 하십시오.\r\n\r\nServer not connected, please contact the administrator")
+                                  << false;
+    QTest::newRow("save question") << QStringLiteral(
+        "거래처명 : HANSOLL\r\n스타일명 : ST-100\r\n원 단 명 : JERSEY 30S\r\n콤 보 명 : NAVY\r\n LOT NO : LOT'A\r\n"
+        "생 산 일 : 2026/12/08, 호기: 1호기,  중량: 20.50 kg\r\n정    단 : 0 EA\r\n으로 정단등록하시겠습니까?")
+                                   << true;
     QTest::newRow("saved") << QStringLiteral("자료가 저장되었습니다.\r\n\r\nDa luu du lieu") << false;
     // A refusal quotes what was typed; a typed tag is shown as typed, not as markup.
     QTest::newRow("typed markup") << QStringLiteral("<b>1.2.3</b> : 숫자가 아닙니다.") << false;
@@ -234,7 +248,8 @@ void LookAndFeelTest::messageBoxes()
     QVERIFY2(QFontInfo(box->font()).pixelSize() >= 18, "message text smaller than 18 pixels");
     for (const QAbstractButton *button : box->buttons())
         QVERIFY2(button->width() >= kTouchSize && button->height() >= kTouchSize,
-                 qPrintable(QStringLiteral("%1 is %2x%3").arg(button->text()).arg(button->width()).arg(button->height())));
+                 qPrintable(
+                     QStringLiteral("%1 is %2x%3").arg(button->text()).arg(button->width()).arg(button->height())));
     box->hide();
 }
 

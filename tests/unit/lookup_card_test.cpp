@@ -129,8 +129,8 @@ void LookupCardTest::fillsEveryFieldOfTheCard()
     QCOMPARE(w->ui.TxtBarcode->text(), QStringLiteral("R261210A00001"));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->ui.TxtBarcode));
 
-    const QStringList shown = {"HANSOLL <VN>", "ST-100", "JERSEY 30S", "NAVY", "LOT-7", "2026/12/10", "1호기", "2280",
-                               "20.30",        "1.25",   "19.05",      "11"};
+    const QStringList shown = {"HANSOLL <VN>", "ST-100", "JERSEY 30S", "NAVY", "LOT-7", "2026/12/10",
+                               "1호기",        "2280",   "20.30",      "1.25", "19.05", "11"};
     for (int i = 0; i < shown.size(); ++i)
         QCOMPARE(card(i), shown[i]);
     QCOMPARE(w->ui.LBDPoor[0]->textFormat(), Qt::PlainText);
@@ -187,18 +187,22 @@ void LookupCardTest::refusesWithMessageAndFocus_data()
     QTest::newRow("leading blank stays in the number")
         << " AB12" << "단번이 존재하지 않습니다!\r\n\r\nKhong co" << "before";
     QTest::newRow("shipped beats merged")
-        << "R261210A00003" << "이미 출고된 단번 입니다. 확인하세요!\r\n\r\nLa ma cuon da duoc xuat kho roi. vui long kiem tra lai"
+        << "R261210A00003"
+        << "이미 출고된 단번 입니다. 확인하세요!\r\n\r\nLa ma cuon da duoc xuat kho roi. vui long kiem tra lai"
         << "before";
     QTest::newRow("merged")
-        << "R261210A00004" << "이미 병합된 단번 입니다. 확인하세요!\r\n\r\nLa ma cuon da duoc noi vai roi. vui long kiem tra lai"
+        << "R261210A00004"
+        << "이미 병합된 단번 입니다. 확인하세요!\r\n\r\nLa ma cuon da duoc noi vai roi. vui long kiem tra lai"
         << "before";
     QTest::newRow("M behind a blank is not merged") << "R261210A00005" << noText << "M";
     // Codes read as the server compares them: case and trailing blanks do not count.
     QTest::newRow("merged in lower case with a blank")
-        << "R261210A00012" << "이미 병합된 단번 입니다. 확인하세요!\r\n\r\nLa ma cuon da duoc noi vai roi. vui long kiem tra lai"
+        << "R261210A00012"
+        << "이미 병합된 단번 입니다. 확인하세요!\r\n\r\nLa ma cuon da duoc noi vai roi. vui long kiem tra lai"
         << "before";
     QTest::newRow("shipped in lower case with a blank")
-        << "R261210A00013" << "이미 출고된 단번 입니다. 확인하세요!\r\n\r\nLa ma cuon da duoc xuat kho roi. vui long kiem tra lai"
+        << "R261210A00013"
+        << "이미 출고된 단번 입니다. 확인하세요!\r\n\r\nLa ma cuon da duoc xuat kho roi. vui long kiem tra lai"
         << "before";
     QTest::newRow("an n in lower case is no code of note") << "R261210A00009" << noText << "n";
 }

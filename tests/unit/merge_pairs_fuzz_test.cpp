@@ -25,10 +25,30 @@ constexpr int kDefaultSteps = 1500;
 // What the boxes may be given: rolls of every kind in merge_rolls.sql, typed as a scanner or an
 // inspector would (lower case, trailing blanks), and numbers that name nothing.
 const QStringList kRolls = {
-    "R261210M00001", "R261210M00002", "R261210M00003", "R261210M00004", "R261210M00005", "R261210M00006",
-    "R261210M00007", "R261210M00008", "R261210M00009", "R261210M00010", "R261210M00011", "R261210M00012",
-    "R261210M00013", "R261210M00014", "R261210M00015", "R261210M00016", "R261210M00017", "R261210M00018",
-    "r261210m00001", "R261210M00002 ", "S1", "S2", "O'NEIL", "R261210Z00000",
+    "R261210M00001",
+    "R261210M00002",
+    "R261210M00003",
+    "R261210M00004",
+    "R261210M00005",
+    "R261210M00006",
+    "R261210M00007",
+    "R261210M00008",
+    "R261210M00009",
+    "R261210M00010",
+    "R261210M00011",
+    "R261210M00012",
+    "R261210M00013",
+    "R261210M00014",
+    "R261210M00015",
+    "R261210M00016",
+    "R261210M00017",
+    "R261210M00018",
+    "r261210m00001",
+    "R261210M00002 ",
+    "S1",
+    "S2",
+    "O'NEIL",
+    "R261210Z00000",
 };
 
 struct RollState {
@@ -84,7 +104,7 @@ private:
         static const QRegularExpression lookedUp(QStringLiteral("WHERE A\\.ROLL_NUM = '((?:[^']|'')*)' $"));
         const bool refused = std::any_of(shown.cbegin(), shown.cend(), [](const QString &text) {
             return text.startsWith(QStringLiteral("이미")) || text.startsWith(QStringLiteral("단번을"))
-                || text.startsWith(QStringLiteral("동일한"));
+                   || text.startsWith(QStringLiteral("동일한"));
         });
         for (const QString &sql : std::as_const(sent_[s])) {
             if (!sql.startsWith(QLatin1String("SELECT F.SNAME")))
@@ -140,8 +160,8 @@ private:
         const int side = random.bounded(2);
         const QString box = QStringLiteral("TXTMEG_BARCODE(%1)").arg(side);
         // Weighted toward the panel's own work; a roll shipped by another program now and then.
-        static const int kActionOfDraw[] = {0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 6,
-                                           6, 7, 7, 8, 8, 8, 9, 9, 10, 11, 12, 12, 12, 12, 13, 13, 13};
+        static const int kActionOfDraw[] = {0, 0, 0, 1, 1, 1, 1, 2, 2, 2,  2,  3,  3,  4,  4,  5,  5,  6, 6,
+                                            6, 6, 7, 7, 8, 8, 8, 9, 9, 10, 11, 12, 12, 12, 12, 13, 13, 13};
         switch (kActionOfDraw[random.bounded(int(std::size(kActionOfDraw)))]) {
         case 0:
             openMergePanel(h, roll);
@@ -216,7 +236,7 @@ private:
             const RollState &now = it.value();
             const RollState &was = before.value(roll);
             const bool mergeFieldsChanged = now.addKg != was.addKg || now.note != was.note
-                || (now.status != was.status && (now.status == "M" || was.status == "M"));
+                                            || (now.status != was.status && (now.status == "M" || was.status == "M"));
             if (!mergeFieldsChanged)
                 continue;
             if (was.shipped == QLatin1String("Y"))
@@ -238,10 +258,11 @@ private:
                 const QString partner = rollKey(was.note);
                 if (after.contains(partner) && !after[partner].note.isEmpty())
                     return roll + QStringLiteral(" parted from ") + partner + QStringLiteral(", which still names ")
-                        + after[partner].note;
+                           + after[partner].note;
                 const bool wasMerged = was.status == QLatin1String("M");
                 if (wasMerged ? now.status != QLatin1String("Y") : !sameNumber(QStringLiteral("0"), now.addKg))
-                    return roll + QStringLiteral(" parted but left ADD_KG %1, CHK_STATUS %2").arg(now.addKg, now.status);
+                    return roll
+                           + QStringLiteral(" parted but left ADD_KG %1, CHK_STATUS %2").arg(now.addKg, now.status);
             }
         }
         return QString();
@@ -268,7 +289,8 @@ private slots:
         for (int i = 0; i < steps; ++i) {
             const int s = random.bounded(2);
             const QString did = step(random, s);
-            const QString where = QStringLiteral("seed %1, step %2, station %3: %4").arg(seed).arg(i).arg(s + 1).arg(did);
+            const QString where =
+                QStringLiteral("seed %1, step %2, station %3: %4").arg(seed).arg(i).arg(s + 1).arg(did);
             QStringList shown;
             while (const RecordedMessage *m = stations_[s]->messages().takeNext())
                 shown << m->text;
@@ -281,8 +303,10 @@ private slots:
             const Rolls now = readRolls();
             const QString broken = brokenPair(rolls, now, accepted_[s]);
             QVERIFY2(broken.isEmpty(), qPrintable(where + ": " + broken + "\n" + shown.join(u'\n')));
-            joined += std::any_of(shown.cbegin(), shown.cend(), [](const QString &t) { return t.startsWith("원단 병합되었습니다"); });
-            parted += std::any_of(shown.cbegin(), shown.cend(), [](const QString &t) { return t.startsWith("원단 병합이 취소되었습니다"); });
+            joined += std::any_of(shown.cbegin(), shown.cend(),
+                                  [](const QString &t) { return t.startsWith("원단 병합되었습니다"); });
+            parted += std::any_of(shown.cbegin(), shown.cend(),
+                                  [](const QString &t) { return t.startsWith("원단 병합이 취소되었습니다"); });
             rolls = now;
         }
         qInfo("seed %u: %d steps, %d merges, %d cancels", seed, steps, joined, parted);

@@ -36,8 +36,8 @@ void MergeRulesTest::readsTheMergeState_data()
                                    << "" << true;
     // As the server compares it: case and trailing blanks do not count, a leading blank does.
     QTest::newRow("lower-case m, as the server reads it") << "m"
-                                                         << "0"
-                                                         << "" << true;
+                                                          << "0"
+                                                          << "" << true;
     QTest::newRow("M with trailing blanks") << "M  "
                                             << "0"
                                             << "" << true;

@@ -108,8 +108,9 @@ void ScenarioRunnerTest::comparesMessageTexts_data()
     QTest::newRow("identical") << serverError << serverError << true;
     QTest::newRow("LF written for CR LF") << QStringLiteral(
         "서버와의 연결이 원활하지 않습니다.  관리자에게 문의 하십시오.\n\nServer not connected, please contact the administrator")
-                                           << serverError << true;
-    QTest::newRow("blanks at the line ends") << QStringLiteral("  a \r\n\r\n b  ") << QStringLiteral("a\r\n\r\nb") << true;
+                                          << serverError << true;
+    QTest::newRow("blanks at the line ends")
+        << QStringLiteral("  a \r\n\r\n b  ") << QStringLiteral("a\r\n\r\nb") << true;
     QTest::newRow("inner blanks count") << QStringLiteral("a b") << QStringLiteral("a  b") << false;
     QTest::newRow("blank line missing") << QStringLiteral("a\r\nb") << QStringLiteral("a\r\n\r\nb") << false;
     QTest::newRow("lines joined") << QStringLiteral("a b") << QStringLiteral("a\nb") << false;
@@ -133,11 +134,14 @@ void ScenarioRunnerTest::answersQuestionsFromTheQueue()
 
     QCOMPARE(recorder.ok(QStringLiteral("t"), QStringLiteral("info"), MessageBoxes::Icon::Information), A::Ok);
     QCOMPARE(recorder.queuedAnswers(), 2);  // an OK message takes no answer
-    QCOMPARE(recorder.show(QStringLiteral("q1"), QString(), MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNo), A::Yes);
-    QCOMPARE(recorder.show(QStringLiteral("q2"), QString(), MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNo), A::No);
+    QCOMPARE(recorder.show(QStringLiteral("q1"), QString(), MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNo),
+             A::Yes);
+    QCOMPARE(recorder.show(QStringLiteral("q2"), QString(), MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNo),
+             A::No);
     QVERIFY(recorder.takeFailures().isEmpty());
 
-    QCOMPARE(recorder.show(QStringLiteral("q3"), QString(), MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNo), A::No);
+    QCOMPARE(recorder.show(QStringLiteral("q3"), QString(), MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNo),
+             A::No);
     const QStringList failures = recorder.takeFailures();
     QCOMPARE(failures.size(), 1);
     QVERIFY(failures[0].contains(QStringLiteral("\"q3\"")));
@@ -156,9 +160,8 @@ void ScenarioRunnerTest::splitsSqlStatements_data()
                                  << QStringList{"INSERT INTO T VALUES (1)", "INSERT INTO T VALUES (2)"};
     QTest::newRow("semicolon in a text") << "INSERT INTO T VALUES ('a;b', 'it''s;');"
                                          << QStringList{"INSERT INTO T VALUES ('a;b', 'it''s;')"};
-    QTest::newRow("semicolons in comments")
-        << "-- first; roll\nINSERT INTO T VALUES (1); /* x; y */\n-- trailing;\n"
-        << QStringList{"-- first; roll\nINSERT INTO T VALUES (1)"};
+    QTest::newRow("semicolons in comments") << "-- first; roll\nINSERT INTO T VALUES (1); /* x; y */\n-- trailing;\n"
+                                            << QStringList{"-- first; roll\nINSERT INTO T VALUES (1)"};
     QTest::newRow("trigger body")
         << "CREATE TRIGGER no_save BEFORE INSERT ON MK_CHECK BEGIN SELECT RAISE(ABORT, 'no'); END; SELECT 1"
         << QStringList{"CREATE TRIGGER no_save BEFORE INSERT ON MK_CHECK BEGIN SELECT RAISE(ABORT, 'no'); END",

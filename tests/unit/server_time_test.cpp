@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
 class ServerTimeTest : public QObject {
     Q_OBJECT
 
@@ -88,7 +87,8 @@ void ServerTimeTest::leavesTheWindowQueryAlone()
 {
     DbQuery window;
     window.SetConnection(connector_->Connection());
-    QVERIFY(window.ExecuteStatement("INSERT INTO TSL15 (CODE, SNAME) VALUES ('C1', 'one'), ('C2', 'two'), ('C3', 'three')"));
+    QVERIFY(window.ExecuteStatement(
+        "INSERT INTO TSL15 (CODE, SNAME) VALUES ('C1', 'one'), ('C2', 'two'), ('C3', 'three')"));
     QVERIFY(window.OpenQuery("SELECT CODE, SNAME FROM TSL15 ORDER BY CODE", 1, 3));
     window.MoveNext();
 

@@ -1,7 +1,7 @@
+#include "demo/demo_database.h"
 #include "support/file_bytes.h"
 #include "support/station_config_run.h"
 #include "support/tds_endpoint_process.h"
-#include "demo/demo_database.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -78,12 +78,14 @@ void StationConfigCheckTest::reportsTimeWorkDateAndShift()
     const QString after = workDateOf(QDateTime::currentDateTime());
 
     QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
-    QVERIFY2(run.out.contains(QRegularExpression(QStringLiteral(
-                 "\nserver time: \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d(\\.\\d+)?\n"))),
+    QVERIFY2(run.out.contains(QRegularExpression(
+                 QStringLiteral("\nserver time: \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d(\\.\\d+)?\n"))),
              qPrintable(run.out));
-    const QRegularExpressionMatch date = QRegularExpression(QStringLiteral(
-        "\nwork date: (\\d{4}) / (\\d\\d) / (\\d\\d) \\(stored as (\\S+)\\), shift \\((Day|Night|Evening)\\)\n"))
-                                             .match(run.out);
+    const QRegularExpressionMatch date =
+        QRegularExpression(
+            QStringLiteral(
+                "\nwork date: (\\d{4}) / (\\d\\d) / (\\d\\d) \\(stored as (\\S+)\\), shift \\((Day|Night|Evening)\\)\n"))
+            .match(run.out);
     QVERIFY2(date.hasMatch(), qPrintable(run.out));
     const QString stored = date.captured(1) + u'/' + date.captured(2) + u'/' + date.captured(3);
     QCOMPARE(date.captured(4), stored);
@@ -93,8 +95,7 @@ void StationConfigCheckTest::reportsTimeWorkDateAndShift()
     QVERIFY(!run.out.contains(QStringLiteral("missing")));
     // Only read: the database is byte for byte as before, and nothing was added beside it.
     QCOMPARE(databaseHash(), hash);
-    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden),
-             QStringList({"AGFDXQ_QQDU.DAT", "demo.db"}));
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList({"AGFDXQ_QQDU.DAT", "demo.db"}));
 }
 
 void StationConfigCheckTest::namesWhatIsMissing_data()
@@ -146,8 +147,7 @@ void StationConfigCheckTest::failuresHaveTheirOwnExitCodes_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("said");
     QTest::newRow("no configuration file") << QStringList() << 1 << "AGFDXQ_QQDU.DAT";
-    QTest::newRow("embedded file missing")
-        << QStringList{"sqlite", "", "", "gone.db"} << 3 << "cannot connect";
+    QTest::newRow("embedded file missing") << QStringList{"sqlite", "", "", "gone.db"} << 3 << "cannot connect";
     QTest::newRow("file that is no database")
         << QStringList{"sqlite", "", "", "AGFDXQ_QQDU.DAT"} << 3 << "cannot connect";
     // Nothing listens on port 1 of this machine: refused at once, named as a network matter.
@@ -176,8 +176,7 @@ void StationConfigCheckTest::writtenFileIsTheOwnersAlone()
 {
     const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     const auto mode = [this] {
-        return QFile(config()).permissions()
-            & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+        return QFile(config()).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
     };
     QCOMPARE(mode(), ownerOnly);
 
@@ -207,12 +206,13 @@ void StationConfigCheckTest::namesMissingAndDifferingRegistration_data()
     QTest::addColumn<QByteArray>("conf");
     QTest::addColumn<QStringList>("named");   // %INI%, %CONF%: the two files' paths
     QTest::addColumn<int>("exitCode");
-    QTest::newRow("nothing registered")
-        << false << QByteArray() << QByteArray()
-        << QStringList{"missing: data source AGFDXQ_QQDU in %INI%", "missing: FreeTDS server entry 127.0.0.1 in %CONF%"}
-        << 5;
+    QTest::newRow("nothing registered") << false << QByteArray() << QByteArray()
+                                        << QStringList{"missing: data source AGFDXQ_QQDU in %INI%",
+                                                       "missing: FreeTDS server entry 127.0.0.1 in %CONF%"}
+                                        << 5;
     QTest::newRow("registered for another port, database and host")
-        << false << QByteArray("[ODBC Data Sources]\nAGFDXQ_QQDU=SQL Server\n[AGFDXQ_QQDU]\nServer=127.0.0.1\nPort=1433\n")
+        << false
+        << QByteArray("[ODBC Data Sources]\nAGFDXQ_QQDU=SQL Server\n[AGFDXQ_QQDU]\nServer=127.0.0.1\nPort=1433\n")
         << QByteArray("[127.0.0.1]\n\thost = 10.0.0.9\n\tport = %PORT%\n")
         << QStringList{"differs: data source AGFDXQ_QQDU in %INI%: Port 1433 instead of %PORT%, Database (none) instead of MILL",
                        "differs: FreeTDS server entry 127.0.0.1 in %CONF%: host 10.0.0.9 instead of 127.0.0.1"}

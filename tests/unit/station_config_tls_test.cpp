@@ -164,11 +164,11 @@ void StationConfigTlsTest::serverHelloRead_data()
 
     // Record header, ServerHello header, version, 32 bytes of random, session id, cipher suite.
     const QByteArray random(32, '\x11');
-    const QByteArray hello = QByteArray::fromHex("160301005102000051") + QByteArray::fromHex("0301") + random +
-                             QByteArray::fromHex("04aabbccdd") + QByteArray::fromHex("000a00");
+    const QByteArray hello = QByteArray::fromHex("160301005102000051") + QByteArray::fromHex("0301") + random
+                             + QByteArray::fromHex("04aabbccdd") + QByteArray::fromHex("000a00");
     QTest::newRow("TLS 1.0, 3DES, with a session id") << hello << int(TlsOffer::Outcome::Offered) << 0x0301 << 0x000a;
-    const QByteArray modern = QByteArray::fromHex("160303004a02000046") + QByteArray::fromHex("0303") + random +
-                              QByteArray::fromHex("00") + QByteArray::fromHex("c03000");
+    const QByteArray modern = QByteArray::fromHex("160303004a02000046") + QByteArray::fromHex("0303") + random
+                              + QByteArray::fromHex("00") + QByteArray::fromHex("c03000");
     QTest::newRow("TLS 1.2, ECDHE AES-GCM") << modern << int(TlsOffer::Outcome::Offered) << 0x0303 << 0xc030;
     QTest::newRow("alert") << QByteArray::fromHex("15030100020228") << int(TlsOffer::Outcome::Refused) << 0 << 0;
     QTest::newRow("cut short") << hello.left(40) << int(TlsOffer::Outcome::NoAnswer) << 0 << 0;

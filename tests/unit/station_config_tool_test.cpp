@@ -1,7 +1,7 @@
-#include "support/file_bytes.h"
-#include "support/station_config_run.h"
 #include "config/data_source_registration.h"
 #include "config/tds_driver_library.h"
+#include "support/file_bytes.h"
+#include "support/station_config_run.h"
 
 #include <QDir>
 #include <QFile>
@@ -116,10 +116,7 @@ private:
     QTemporaryDir folder_;
     QTemporaryDir odbcFolder_;  // the machine's system folder of unixODBC and FreeTDS, for the test
 
-    QString filePath(const QString &name = QStringLiteral("AGFDXQ_QQDU.DAT")) const
-    {
-        return folder_.filePath(name);
-    }
+    QString filePath(const QString &name = QStringLiteral("AGFDXQ_QQDU.DAT")) const { return folder_.filePath(name); }
     QString odbcIni() const { return odbcFolder_.filePath(QStringLiteral("odbc.ini")); }
     QString freeTdsConf() const { return odbcFolder_.filePath(QStringLiteral("freetds.conf")); }
 
@@ -148,7 +145,8 @@ private slots:
         QTest::addColumn<QByteArray>("iniAfter");
         QTest::addColumn<QByteArray>("confAfter");
         QTest::newRow("no files yet") << "MILLDB" << QByteArray() << QByteArray()
-                                      << QByteArray(kStationDataSource + "\n[ODBC Data Sources]\nAGFDXQ_QQDU=SQL Server\n")
+                                      << QByteArray(kStationDataSource
+                                                    + "\n[ODBC Data Sources]\nAGFDXQ_QQDU=SQL Server\n")
                                       << kStationServerEntry;
         QTest::newRow("beside other programs' entries")
             << "MILLDB" << kOtherProgramsIni << kOtherServersConf
@@ -167,8 +165,8 @@ private slots:
                           "[REPORTS]\nDriver=FreeTDS\nServer=rep.example\nPort=1433\n")
             << QByteArray(kStationServerEntry + "\tencryption = require\n\n" + kOtherServersConf);
         // Nobody but the station reaches an embedded file.
-        QTest::newRow("embedded database") << "sqlite" << kOtherProgramsIni << kOtherServersConf
-                                           << kOtherProgramsIni << kOtherServersConf;
+        QTest::newRow("embedded database")
+            << "sqlite" << kOtherProgramsIni << kOtherServersConf << kOtherProgramsIni << kOtherServersConf;
     }
     void writeRegistersOnceBesideOtherPrograms()
     {
@@ -222,7 +220,8 @@ private slots:
 
         const QStringList values{"MILLDB", "sa", "secret", "KNIT"};
         const QString command = QStringLiteral(" register ") + QFileInfo(filePath()).absoluteFilePath();
-        for (const QStringList &args : {QStringList{"write", filePath()} + values, QStringList{"register", filePath()}}) {
+        for (const QStringList &args :
+             {QStringList{"write", filePath()} + values, QStringList{"register", filePath()}}) {
             const ToolRun run = runStationConfig(args);
             QCOMPARE(run.exitCode, 6);
             QVERIFY2(run.err.contains(QStringLiteral("cannot write")), qPrintable(run.err));
@@ -265,7 +264,8 @@ private slots:
         const ToolRun write = runStationConfig({"write", file, "MILLDB", "sa", "secret", "KNIT"}, asNobody);
         QCOMPARE(write.exitCode, 6);
         QVERIFY2(write.err.contains(QStringLiteral("Permission denied")), qPrintable(write.err));
-        QVERIFY2(write.err.contains(QStringLiteral("run: sudo ") + stationConfigPath() + QStringLiteral(" register ") + file),
+        QVERIFY2(write.err.contains(QStringLiteral("run: sudo ") + stationConfigPath() + QStringLiteral(" register ")
+                                    + file),
                  qPrintable(write.err));
         QCOMPARE(readFile(ini), kOtherProgramsIni);
         QCOMPARE(readFile(conf), kOtherServersConf);
@@ -279,13 +279,10 @@ private slots:
     void writtenValuesReadBack_data()
     {
         QTest::addColumn<QStringList>("values");
-        QTest::newRow("typical")
-            << QStringList{"MILLSERVER", "sa", "secret", "MILL_PROD"};
-        QTest::newRow("address")
-            << QStringList{"192.168.10.5", "inspector", "Pa$$w0rd!", "KNIT2024"};
-        QTest::newRow("full width")
-            << QStringList{"abcdefghijklmnopqrstuvwxyz0123", "ABCDEFGHIJKLMNOPQRSTUVWXYZ4567",
-                           "!#$%&'()*+-./:;<=>?@[\\]^_`{|}~", "012345678901234567890123456789"};
+        QTest::newRow("typical") << QStringList{"MILLSERVER", "sa", "secret", "MILL_PROD"};
+        QTest::newRow("address") << QStringList{"192.168.10.5", "inspector", "Pa$$w0rd!", "KNIT2024"};
+        QTest::newRow("full width") << QStringList{"abcdefghijklmnopqrstuvwxyz0123", "ABCDEFGHIJKLMNOPQRSTUVWXYZ4567",
+                                                   "!#$%&'()*+-./:;<=>?@[\\]^_`{|}~", "012345678901234567890123456789"};
         QTest::newRow("inner blanks, commas and quotes")
             << QStringList{"db host", "mill user", "p,w\"d 'x", "Data Base"};
         QTest::newRow("empty") << QStringList{"", "", "", ""};
@@ -293,8 +290,7 @@ private slots:
         // reading would trim or unquote it: the file guards them.
         QTest::newRow("server scrambled to comma and blank")
             << QStringList{valueCutApartByTheReading(1), "u", "p", "d"};
-        QTest::newRow("user scrambled to comma and blank")
-            << QStringList{"s", valueCutApartByTheReading(2), "p", "d"};
+        QTest::newRow("user scrambled to comma and blank") << QStringList{"s", valueCutApartByTheReading(2), "p", "d"};
         QTest::newRow("database scrambled to comma and blank")
             << QStringList{"s", "u", "p", valueCutApartByTheReading(4)};
         QTest::newRow("password scrambled to comma and quote")
@@ -325,8 +321,7 @@ private slots:
     {
         QTest::addColumn<QStringList>("values");
         QTest::addColumn<QString>("field");
-        QTest::newRow("server longer than 30")
-            << QStringList{QString(31, u's'), "u", "p", "d"} << "server";
+        QTest::newRow("server longer than 30") << QStringList{QString(31, u's'), "u", "p", "d"} << "server";
         QTest::newRow("non-ASCII database") << QStringList{"s", "u", "p", "생산DB"} << "database";
         QTest::newRow("tab in password") << QStringList{"s", "u", "p\tw", "d"} << "password";
         QTest::newRow("leading blank in user") << QStringList{"s", " u", "p", "d"} << "user";
@@ -379,14 +374,14 @@ private slots:
             QVERIFY(QDir().mkdir(path));
         if (kind == "device")
             path = QStringLiteral("/dev/null");
-        struct stat before {};
+        struct stat before{};
         QVERIFY(::lstat(QFile::encodeName(path).constData(), &before) == 0);
 
         const ToolRun write = runStationConfig({"write", path, "MILLSERVER", "sa", "secret", "MILL_PROD"});
         QCOMPARE(write.exitCode, 1);
         QVERIFY2(write.err.contains(QStringLiteral("is not a regular file")), qPrintable(write.err));
 
-        struct stat after {};
+        struct stat after{};
         QVERIFY(::lstat(QFile::encodeName(path).constData(), &after) == 0);
         QCOMPARE(after.st_mode, before.st_mode);
         QCOMPARE(after.st_ino, before.st_ino);
@@ -426,8 +421,8 @@ private slots:
         // Field 0, four values filled up to 30, then characters past position 121 that the
         // station ignores; a tab and Korean bytes in the stored text are dropped when read.
         const QString plain = QStringLiteral("K") + QStringLiteral("HQ-SQL01").leftJustified(30)
-            + QStringLiteral("report").leftJustified(30) + QStringLiteral("r3p0rt!").leftJustified(30)
-            + QStringLiteral("DERURI").leftJustified(30) + QStringLiteral("tail");
+                              + QStringLiteral("report").leftJustified(30) + QStringLiteral("r3p0rt!").leftJustified(30)
+                              + QStringLiteral("DERURI").leftJustified(30) + QStringLiteral("tail");
         const QByteArray stored = scrambleLikeExistingStations(plain).toLatin1();
         QFile file(filePath());
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -11,10 +11,10 @@
 #include "app/worker_grid.h"
 #include "db/db_connection.h"
 #include "db/db_connector.h"
-#include "text/number_format.h"
 #include "support/database_dump.h"
 #include "support/fuzz_run.h"
 #include "support/station_harness.h"
+#include "text/number_format.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -28,12 +28,38 @@ namespace {
 constexpr int kDefaultSteps = 3000;
 
 const QStringList kWords = {
-    "R261210Z00001", "r261210z00002", "R261210Z00003", "R261210Z00004", "R'--;김Z00005", "R261210Z00006",
-    "R261210Z00007", "R261210Z00008", "R261210Z00009", "R261210Z00010", "R261210Z0000",  "7316",
-    "0",             "3",             "12.5",          "99999",         "1e308",          "-",
-    "'",             "--",            ";",             "김",            " ",              "2.5",
-    "1",             "0.75",          "4",             "10",
-    ".",             "abc",           "' OR '1'='1",   "1.23e29",
+    "R261210Z00001",
+    "r261210z00002",
+    "R261210Z00003",
+    "R261210Z00004",
+    "R'--;김Z00005",
+    "R261210Z00006",
+    "R261210Z00007",
+    "R261210Z00008",
+    "R261210Z00009",
+    "R261210Z00010",
+    "R261210Z0000",
+    "7316",
+    "0",
+    "3",
+    "12.5",
+    "99999",
+    "1e308",
+    "-",
+    "'",
+    "--",
+    ";",
+    "김",
+    " ",
+    "2.5",
+    "1",
+    "0.75",
+    "4",
+    "10",
+    ".",
+    "abc",
+    "' OR '1'='1",
+    "1.23e29",
 };
 
 const QStringList kSuccessTexts = {
@@ -68,8 +94,7 @@ private:
     }
 
     // The names of the window's controls a user can reach now, of one kind.
-    template <class T>
-    QStringList visibleNamed() const
+    template <class T> QStringList visibleNamed() const
     {
         QStringList names;
         for (T *w : h_->window()->template findChildren<T *>()) {
@@ -105,8 +130,8 @@ private:
                     if (h_->running())
                         h_->pressKey(QStringLiteral("TXTMEG_BARCODE(1)"), Qt::Key_Return);
                 } else {
-                    const QString box =
-                        next.endsWith(u'1') ? QStringLiteral("txtPoor_SUB1(%1)") : QStringLiteral("txtPoor_SUB2(%1)");
+                    const QString box = next.endsWith(u'1') ? QStringLiteral("txtPoor_SUB1(%1)")
+                                                            : QStringLiteral("txtPoor_SUB2(%1)");
                     h_->type(box.arg(random.bounded(13)), value);
                 }
             }
@@ -246,8 +271,8 @@ private slots:
             // A total the keypad raised stays within the roll weight shown on the card. (Opening
             // the panel shows what is stored, and a physical keyboard types past the keypad's check.)
             const QString total = w.ui.LBDPoor[12]->text();
-            const bool keypadKey =
-                did.startsWith(QLatin1String("click BTN_NUM")) || did.startsWith(QLatin1String("click BTN_STR"));
+            const bool keypadKey = did.startsWith(QLatin1String("click BTN_NUM"))
+                                   || did.startsWith(QLatin1String("click BTN_STR"));
             if (w.ui.SPPoor_SUB2->isVisible() && total != totalBefore && keypadKey) {
                 const double weight = numberFromText(total).value_or(0);
                 const double roll = numberFromText(w.ui.LBDPoor[8]->text()).value_or(0);

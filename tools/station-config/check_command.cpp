@@ -32,8 +32,7 @@ bool isEmbedded(const QString &server)
 void describeTarget(const DbConnector &connector, const QString &folder, QTextStream &out)
 {
     if (isEmbedded(connector.Server)) {
-        out << "connection: embedded database " << QDir(folder).filePath(connector.Database.trimmed())
-            << Qt::endl;
+        out << "connection: embedded database " << QDir(folder).filePath(connector.Database.trimmed()) << Qt::endl;
         return;
     }
     const SqlServerAddress address = parseSqlServerAddress(connector.Server);
@@ -41,9 +40,8 @@ void describeTarget(const DbConnector &connector, const QString &folder, QTextSt
         out << "connection: the server \"" << connector.Server << "\" names no host and port" << Qt::endl;
         return;
     }
-    out << "connection: SQL Server " << address.host << " port " << address.port << ", database "
-        << connector.Database << ", user " << connector.User << ", ODBC driver " << freeTdsDriver()
-        << Qt::endl;
+    out << "connection: SQL Server " << address.host << " port " << address.port << ", database " << connector.Database
+        << ", user " << connector.User << ", ODBC driver " << freeTdsDriver() << Qt::endl;
     const QString unreachable = tcpProbe(address.host, address.port, kProbeTimeoutMillis);
     if (unreachable.isEmpty())
         out << "network: " << address.host << " answers on port " << address.port << Qt::endl;
@@ -95,8 +93,8 @@ int RunCheckCommand(const QString &filePath, QTextStream &out, QTextStream &err)
     const std::optional<WorkShift> shift = ShiftRule(serverTime);
     if (shift) {
         out << "server time: " << serverTime << Qt::endl
-            << "work date: " << headerDateText(shift->workDate) << " (stored as "
-            << inspectionDateText(shift->workDate) << "), shift " << shift->caption << Qt::endl;
+            << "work date: " << headerDateText(shift->workDate) << " (stored as " << inspectionDateText(shift->workDate)
+            << "), shift " << shift->caption << Qt::endl;
     } else {
         err << "station-config: the server's time cannot be read (\"" << serverTime
             << "\"); the station would show no work date" << Qt::endl;

@@ -9,10 +9,10 @@ enum StationConfigExit {
     kExitUsage = 2,               // wrong arguments
     kCheckNotConnected = 3,       // check: no connection
     kCheckDatabaseLacking = 4,    // check: connected, but no server time or tables or columns missing
-    kCheckNotRegistered = 5,      // check: the station is ready, the data source or FreeTDS entry is missing or differs
-    kRegisterNotAllowed = 6,      // write, register: FILE written and read, but odbc.ini or freetds.conf not written
-    kCheckTlsRefused = 7,         // check: no connection, as this machine's TLS library refuses what the server offers
-    kCheckServerRisks = 8,        // check: all there, but the SQL Server would make the station go wrong (risk: lines)
+    kCheckNotRegistered = 5, // check: the station is ready, the data source or FreeTDS entry is missing or differs
+    kRegisterNotAllowed = 6, // write, register: FILE written and read, but odbc.ini or freetds.conf not written
+    kCheckTlsRefused = 7, // check: no connection, as this machine's TLS library refuses what the server offers
+    kCheckServerRisks = 8, // check: all there, but the SQL Server would make the station go wrong (risk: lines)
 };
 
 // The check command's names for the codes it shares with the others.

@@ -25,18 +25,24 @@ int usage(QTextStream &err)
         << Qt::endl
         << "Exit codes:" << Qt::endl
         << "  " << kExitDone << "  done; check: ready" << Qt::endl
-        << "  " << kExitFileUnusable << "  write: nothing written (values refused, FILE not a regular file);" << Qt::endl
+        << "  " << kExitFileUnusable << "  write: nothing written (values refused, FILE not a regular file);"
+        << Qt::endl
         << "     show, check, register: FILE cannot be read" << Qt::endl
         << "  " << kExitUsage << "  wrong arguments" << Qt::endl
         << "  " << kCheckNotConnected << "  check: no connection" << Qt::endl
-        << "  " << kCheckDatabaseLacking << "  check: connected, but no server time, or tables or columns missing" << Qt::endl
-        << "  " << kCheckNotRegistered << "  check: the station is ready, but the data source or the FreeTDS entry" << Qt::endl
+        << "  " << kCheckDatabaseLacking << "  check: connected, but no server time, or tables or columns missing"
+        << Qt::endl
+        << "  " << kCheckNotRegistered << "  check: the station is ready, but the data source or the FreeTDS entry"
+        << Qt::endl
         << "     is missing or differs from FILE" << Qt::endl
-        << "  " << kRegisterNotAllowed << "  write, register: FILE is written and read, but odbc.ini or freetds.conf" << Qt::endl
+        << "  " << kRegisterNotAllowed << "  write, register: FILE is written and read, but odbc.ini or freetds.conf"
+        << Qt::endl
         << "     could not be written; the message says what to run instead" << Qt::endl
-        << "  " << kCheckTlsRefused << "  check: no connection, as this machine's TLS library refuses what the server" << Qt::endl
+        << "  " << kCheckTlsRefused << "  check: no connection, as this machine's TLS library refuses what the server"
+        << Qt::endl
         << "     offers (a TLS: line says what and how to allow it for the station alone)" << Qt::endl
-        << "  " << kCheckServerRisks << "  check: all there, but the SQL Server would make the station go wrong" << Qt::endl
+        << "  " << kCheckServerRisks << "  check: all there, but the SQL Server would make the station go wrong"
+        << Qt::endl
         << "     (risk: lines)" << Qt::endl;
     return kExitUsage;
 }

@@ -53,14 +53,14 @@ bool isText(const QString &type)
 
 bool isInteger(const QString &type)
 {
-    return type == QLatin1String("tinyint") || type == QLatin1String("smallint") || type == QLatin1String("int") ||
-           type == QLatin1String("bigint");
+    return type == QLatin1String("tinyint") || type == QLatin1String("smallint") || type == QLatin1String("int")
+           || type == QLatin1String("bigint");
 }
 
 bool isDecimal(const QString &type)
 {
-    return type == QLatin1String("decimal") || type == QLatin1String("numeric") || type == QLatin1String("money") ||
-           type == QLatin1String("smallmoney");
+    return type == QLatin1String("decimal") || type == QLatin1String("numeric") || type == QLatin1String("money")
+           || type == QLatin1String("smallmoney");
 }
 
 QString typeText(const ColumnType &t)
@@ -80,17 +80,18 @@ QString columnRisk(const WrittenColumn &c, const ColumnType &t)
     switch (c.how) {
     case Written::QuotedWeight:
         if (isText(t.type))
-            return name +
-                   QStringLiteral(": the merge tests it as a number, so while any row holds a text that is no "
-                                  "number the merge may fail with a conversion error (8114)") +
-                   (t.length > 0 && t.length < 7 ? QStringLiteral(", and a weight of more than %1 characters is "
-                                                                  "refused (8152)")
-                                                       .arg(t.length)
-                                                 : QString());
+            return name
+                   + QStringLiteral(": the merge tests it as a number, so while any row holds a text that is no "
+                                    "number the merge may fail with a conversion error (8114)")
+                   + (t.length > 0 && t.length < 7 ? QStringLiteral(", and a weight of more than %1 characters is "
+                                                                    "refused (8152)")
+                                                         .arg(t.length)
+                                                   : QString());
         if (isInteger(t.type))
-            return name + QStringLiteral(": the merge writes %1 as '23.50', which SQL Server will not convert to a "
-                                         "whole number (245): no merge goes through")
-                              .arg(use);
+            return name
+                   + QStringLiteral(": the merge writes %1 as '23.50', which SQL Server will not convert to a "
+                                    "whole number (245): no merge goes through")
+                         .arg(use);
         if (isDecimal(t.type) && t.scale < 2)
             return name + QStringLiteral(": %1 is rounded to %2 decimals").arg(use).arg(t.scale);
         return QString();
@@ -100,8 +101,9 @@ QString columnRisk(const WrittenColumn &c, const ColumnType &t)
         if (isDecimal(t.type) && t.scale < 2)
             return name + QStringLiteral(": %1 is rounded to %2 decimals").arg(use).arg(t.scale);
         if (isText(t.type))
-            return name + QStringLiteral(": the weight panel adds these columns up as numbers; a text that is no "
-                                         "number there makes the panel fail to open");
+            return name
+                   + QStringLiteral(": the weight panel adds these columns up as numbers; a text that is no "
+                                    "number there makes the panel fail to open");
         return QString();
     case Written::Count:
         if (t.type == QLatin1String("tinyint"))
@@ -113,8 +115,10 @@ QString columnRisk(const WrittenColumn &c, const ColumnType &t)
         if (!isText(t.type))
             return name + QStringLiteral(": the station writes %1 there as text").arg(use);
         if (t.length > 0 && t.length < c.length)
-            return name +
-                   QStringLiteral(": %1 (%2 characters) is refused (8152) and the write fails").arg(use).arg(c.length);
+            return name
+                   + QStringLiteral(": %1 (%2 characters) is refused (8152) and the write fails")
+                         .arg(use)
+                         .arg(c.length);
         return QString();
     }
     return QString();
@@ -181,8 +185,8 @@ QStringList settingRisks(DbQuery &query, QStringList *facts)
     }
     query.CloseQuery();
     if (!query.OpenQuery(QStringLiteral("SELECT collation_name, compatibility_level\r\nFROM sys.databases\r\n"
-                                        "WHERE name = DB_NAME()")) ||
-        query.IsEof()) {
+                                        "WHERE name = DB_NAME()"))
+        || query.IsEof()) {
         query.CloseQuery();
         return risks << QStringLiteral("risk: sys.databases cannot be read: collation and compatibility level are "
                                        "not checked");
@@ -195,8 +199,8 @@ QStringList settingRisks(DbQuery &query, QStringList *facts)
         risks << QStringLiteral("risk: collation %1 is not a Korean one: its varchar text cannot hold Korean, so "
                                 "names and captions the station reads from it show '?'")
                      .arg(collation);
-    if (collation.contains(QLatin1String("_CS"), Qt::CaseInsensitive) ||
-        collation.contains(QLatin1String("_BIN"), Qt::CaseInsensitive))
+    if (collation.contains(QLatin1String("_CS"), Qt::CaseInsensitive)
+        || collation.contains(QLatin1String("_BIN"), Qt::CaseInsensitive))
         risks << QStringLiteral("risk: collation %1 tells upper and lower case apart: the station reads status codes "
                                 "as a case-insensitive server compares them, so its panels and this server's "
                                 "statements may disagree on a status written in lower case ('m')")

@@ -110,9 +110,9 @@ int connectTo(const QString &host, int port, const QDeadlineTimer &deadline)
         int error = 0;
         socklen_t size = sizeof error;
         const bool connected =
-            ::connect(fd, a->ai_addr, a->ai_addrlen) == 0 ||
-            (errno == EINPROGRESS && ::poll(&waiting, 1, static_cast<int>(deadline.remainingTime())) == 1 &&
-             ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0);
+            ::connect(fd, a->ai_addr, a->ai_addrlen) == 0
+            || (errno == EINPROGRESS && ::poll(&waiting, 1, static_cast<int>(deadline.remainingTime())) == 1
+                && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0);
         if (!connected) {
             ::close(fd);
             fd = -1;
@@ -199,8 +199,8 @@ TlsOffer readServerHello(const QByteArray &records)
         return offer;
     offer.outcome = TlsOffer::Outcome::Offered;
     offer.version = static_cast<quint16>((static_cast<quint8>(records[9]) << 8) | static_cast<quint8>(records[10]));
-    offer.cipherSuite = static_cast<quint16>((static_cast<quint8>(records[cipherAt]) << 8) |
-                                             static_cast<quint8>(records[cipherAt + 1]));
+    offer.cipherSuite = static_cast<quint16>((static_cast<quint8>(records[cipherAt]) << 8)
+                                             | static_cast<quint8>(records[cipherAt + 1]));
     return offer;
 }
 

@@ -32,8 +32,8 @@ QStringList gnuTlsSettings(const QByteArray &config)
     for (QString line : QString::fromUtf8(config).split(QLatin1Char('\n'))) {
         line = line.section(QLatin1Char('#'), 0, 0);
         if (line.contains(QLatin1Char('=')))
-            settings << line.section(QLatin1Char('='), 0, 0).trimmed().toLower() + QLatin1Char('=') +
-                            line.section(QLatin1Char('='), 1).trimmed().toLower();
+            settings << line.section(QLatin1Char('='), 0, 0).trimmed().toLower() + QLatin1Char('=')
+                            + line.section(QLatin1Char('='), 1).trimmed().toLower();
     }
     return settings;
 }
