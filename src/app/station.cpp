@@ -2,6 +2,7 @@
 
 #include "app/control_factory.h"
 #include "app/frmfac.h"
+#include "app/input_hold.h"
 #include "app/instance_lock.h"
 #include "app/message_boxes.h"
 #include "app/panel3d.h"
@@ -9,6 +10,7 @@
 #include "app/screen_host.h"
 #include "config/data_source_registration.h"
 #include "config/site_config.h"
+#include "db/db_connection.h"
 #include "db/db_connector.h"
 #include "db/db_query.h"
 
@@ -102,6 +104,9 @@ std::unique_ptr<Station> Station::start(const StationEnvironment &environment)
     station->connector_ = InitializeSystem(environment);
     if (!station->connector_)
         return nullptr;
+    station->inputHold_ = std::make_unique<InputHold>();
+    station->connector_->Connection()->setWaitObserver(
+        [hold = station->inputHold_.get()](bool waiting) { hold->setHeld(waiting); });
 
     station->window_ = std::make_unique<Frmfac>(environment, *station->connector_);
     Frmfac &w = *station->window_;

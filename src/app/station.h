@@ -6,6 +6,7 @@
 
 class DbConnector;
 class Frmfac;
+class InputHold;
 class InstanceLock;
 class QWidget;
 
@@ -36,6 +37,8 @@ public:
 private:
     Station() = default;
     std::unique_ptr<InstanceLock> lock_;
+    // Before the connector, which tells it of every wait on the server.
+    std::unique_ptr<InputHold> inputHold_;
     std::unique_ptr<DbConnector> connector_;
     // Before the window, so the window (the host's child when placed in it) goes first.
     std::unique_ptr<QWidget> host_;

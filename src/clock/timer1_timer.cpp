@@ -2,6 +2,7 @@
 
 #include "app/frmfac.h"
 #include "clock/server_time_reader.h"
+#include "db/db_connection.h"
 #include "db/db_connector.h"
 
 #include <algorithm>
@@ -19,8 +20,8 @@ void ShiftClock::Timer1_Timer()
         return;
     }
     if (!tickReader_)
-        tickReader_ = std::make_unique<ServerTimeReader>(w.connector(),
-                                                         [this](const QString &now) { onTickReading(now); });
+        tickReader_ =
+            std::make_unique<ServerTimeReader>(w.connector(), [this](const QString &now) { onTickReading(now); });
     tickReader_->request();
 }
 
@@ -32,7 +33,10 @@ bool ShiftClock::tickReadingPending() const
 void ShiftClock::onTickReading(const QString &now)
 {
     // Keypad input since the tick asked counts: the idle minute is checked as the answer arrives.
-    if (w.vars.IdleMillis < kIdleLimitMillis)
+    // An answer that arrives while the screen waits on one of its own statements is let go: the
+    // return to the start screen must not land in the middle of that operation, and the next
+    // tick asks again.
+    if (w.vars.IdleMillis < kIdleLimitMillis || w.connector().Connection()->waiting())
         return;
 
     // Without a server time the whole refresh waits for the next good tick, screen change

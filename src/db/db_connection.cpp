@@ -6,6 +6,7 @@
 #include "db/sqlite_dialect.h"
 #include "db/sqlite_file.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -20,17 +21,28 @@ constexpr int kStatementTimeoutSeconds = 10;
 // Several stations may share one embedded file; a writer waits this long for another's lock.
 constexpr int kSqliteBusyTimeoutMillis = 5000;
 
+bool onMainThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
 } // namespace
 
 DbConnection::DbConnection() : connectionName_(uniqueConnectionName(QStringLiteral("station-db"))) {}
 
 DbConnection::~DbConnection()
 {
-    close();
+    if (link_)
+        link_->runBlocking([this] { close(); });
+    else
+        close();
 }
 
 bool DbConnection::isOpen() const
 {
+    if (awayFromLink())
+        return onLink([this] { return isOpen(); });
     return backend_ != Backend::None && database().isOpen();
 }
 
@@ -38,8 +50,14 @@ bool DbConnection::openSqlServer(const QString &host, int port, const QString &d
                                  const QString &password)
 {
     close();
+    // The screen's connection gets a thread of its own; one made on a worker's thread (the
+    // clock's) already is off the screen's thread.
+    if (!link_ && onMainThread()) {
+        link_ = std::make_unique<DbLinkThread>();
+        link_->setWaitObserver(waitObserver_);
+    }
     login_ = SqlServerLogin{host, port, database, user, password};
-    return logIn();
+    return onLink([this] { return logIn(); });
 }
 
 bool DbConnection::logIn()
@@ -73,6 +91,8 @@ bool DbConnection::logIn()
 
 bool DbConnection::ready(bool mayWait)
 {
+    if (awayFromLink())
+        return onLink([this, mayWait] { return ready(mayWait); });
     if (isOpen())
         return true;
     if (!login_ || inTransaction_ || !mayWait)
@@ -84,6 +104,8 @@ bool DbConnection::ready(bool mayWait)
 
 void DbConnection::noteFailure()
 {
+    if (awayFromLink())
+        return onLink([this] { noteFailure(); });
     if (backend_ != Backend::SqlServer || !odbcLinkDead(database()))
         return;
     dropLink();
@@ -104,6 +126,8 @@ void DbConnection::noteRowCounts(const QString &sql)
 
 void DbConnection::restoreRowCounts()
 {
+    if (awayFromLink())
+        return onLink([this] { restoreRowCounts(); });
     if (backend_ != Backend::SqlServer || !rowCountsOff_ || !isOpen())
         return;
     QSqlQuery reset(database());
@@ -117,6 +141,8 @@ void DbConnection::restoreRowCounts()
 bool DbConnection::openSqlite(const QString &file)
 {
     close();
+    // The embedded file is read on the caller's thread: it answers within a frame.
+    link_.reset();
     // Opening would create a missing file; a wrong path must fail instead of showing no rolls.
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return false;
@@ -138,6 +164,8 @@ bool DbConnection::openSqlite(const QString &file)
 
 void DbConnection::close()
 {
+    if (awayFromLink())
+        return onLink([this] { close(); });
     login_.reset();
     dropLink();
 }
@@ -167,8 +195,23 @@ void DbConnection::setStatementObserver(std::function<void(const QString &)> obs
 
 void DbConnection::notifyStatement(const QString &sql) const
 {
-    if (observer_)
-        observer_(sql);
+    if (!observer_)
+        return;
+    // Observers live on the main thread, where the clock's statements are told too: from the
+    // link's thread the news is queued there, ahead of the end of the wait for this statement.
+    if (link_ && link_->isCurrent()) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [observer = observer_, sql] { observer(sql); }, Qt::QueuedConnection);
+        return;
+    }
+    observer_(sql);
+}
+
+void DbConnection::setWaitObserver(std::function<void(bool waiting)> observer)
+{
+    waitObserver_ = std::move(observer);
+    if (link_)
+        link_->setWaitObserver(waitObserver_);
 }
 
 void DbConnection::setFixedClock(std::optional<QDateTime> when)
@@ -185,6 +228,8 @@ QSqlDatabase DbConnection::database() const
 
 bool DbConnection::beginTransaction()
 {
+    if (awayFromLink())
+        return onLink([this] { return beginTransaction(); });
     if (!ready(true))
         return false;
     const bool begun = backend_ == Backend::Sqlite ? QSqlQuery(database()).exec(QStringLiteral("BEGIN IMMEDIATE"))
@@ -197,6 +242,8 @@ bool DbConnection::beginTransaction()
 
 bool DbConnection::commitTransaction()
 {
+    if (awayFromLink())
+        return onLink([this] { return commitTransaction(); });
     const bool committed =
         isOpen()
         && (backend_ == Backend::SqlServer ? runOnServer(QStringLiteral("COMMIT TRANSACTION")) : database().commit());
@@ -209,6 +256,8 @@ bool DbConnection::commitTransaction()
 
 bool DbConnection::rollbackTransaction()
 {
+    if (awayFromLink())
+        return onLink([this] { return rollbackTransaction(); });
     // A rollback that fails on a link that still answers found no transaction: the server ended
     // it itself (a deadlock victim, a trigger that rolls back). Autocommit never left the link,
     // so it is as after any other transaction.

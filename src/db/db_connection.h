@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/db_faults.h"
+#include "db/db_link_thread.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -9,9 +10,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 // The open connection shared by the connector and its queries. Statements arrive in the
-// SQL Server dialect; the embedded backend adapts them before running them.
+// SQL Server dialect; the embedded backend adapts them before running them. A SQL Server link
+// opened on the application's main thread lives on a thread of its own (DbLinkThread), and
+// every call that touches it runs there while the screen keeps painting.
 class DbConnection {
 public:
     enum class Backend { None, SqlServer, Sqlite };
@@ -68,7 +72,29 @@ public:
     void setFixedClock(std::optional<QDateTime> when);
     std::optional<QDateTime> fixedClock() const { return fixedClock_; }
 
+    // Only where the link lives: inside onLink, or on the thread that opened the embedded file.
     QSqlDatabase database() const;
+
+    // Runs the work where the link lives and returns what it returns: at once for the embedded
+    // file and for a link opened off the main thread, else on the link's thread (DbLinkThread).
+    template <class Work> auto onLink(Work work) const -> decltype(work())
+    {
+        if (!link_ || link_->isCurrent())
+            return work();
+        if constexpr (std::is_void_v<decltype(work())>) {
+            link_->run(work);
+        } else {
+            std::optional<decltype(work())> result;
+            link_->run([&] { result.emplace(work()); });
+            return std::move(*result);
+        }
+    }
+    // True on any thread but the link's, where a call must go through onLink.
+    bool awayFromLink() const { return link_ && !link_->isCurrent(); }
+    // True while the main thread waits for the link; its events still run meanwhile.
+    bool waiting() const { return link_ && link_->waiting(); }
+    // Told true as such a wait begins and false as it ends, on the waiting thread.
+    void setWaitObserver(std::function<void(bool waiting)> observer);
 
     // One transaction at a time on this connection; false when it cannot be begun or ended.
     // A failed commit leaves the transaction to be rolled back. On SQL Server they are the
@@ -101,4 +127,6 @@ private:
     std::function<void(const QString &)> observer_;
     std::optional<QDateTime> fixedClock_;
     std::shared_ptr<DbFaults> faults_;
+    std::function<void(bool)> waitObserver_;
+    std::unique_ptr<DbLinkThread> link_;
 };

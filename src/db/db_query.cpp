@@ -30,8 +30,10 @@ void DbQuery::SetConnection(std::shared_ptr<DbConnection> connection)
     connection_ = std::move(connection);
 }
 
-bool DbQuery::OpenQuery(const QString &sql, int /*cursorType*/, int /*lockType*/)
+bool DbQuery::OpenQuery(const QString &sql, int cursorType, int lockType)
 {
+    if (connection_ && connection_->awayFromLink())
+        return connection_->onLink([&] { return OpenQuery(sql, cursorType, lockType); });
     CloseQuery();
     if (connection_ && connection_->faultInjected(DbOperation::OpenQuery, sql))
         return false;
@@ -111,6 +113,8 @@ void DbQuery::CloseQuery()
 
 bool DbQuery::ExecuteStatement(const QString &sql)
 {
+    if (connection_ && connection_->awayFromLink())
+        return connection_->onLink([&] { return ExecuteStatement(sql); });
     rowsAffected_ = -1;
     if (connection_ && connection_->faultInjected(DbOperation::ExecuteStatement, sql))
         return false;
@@ -129,6 +133,8 @@ bool DbQuery::ExecuteStatement(const QString &sql)
 
 bool DbQuery::ExecuteCounted(const QString &sql)
 {
+    if (connection_ && connection_->awayFromLink())
+        return connection_->onLink([&] { return ExecuteCounted(sql); });
     // Only a SQL Server link can be lost and come back: no backend means one about to log in.
     if (!connection_ || connection_->backend() == DbConnection::Backend::Sqlite)
         return ExecuteStatement(sql);
