@@ -21,6 +21,7 @@ struct Row {
     double ratio = 0;
     int statements = 0;
     double wireMedian = 0;
+    double wireStill = 0;
     int roundTrips = -1;
 };
 
@@ -39,6 +40,7 @@ Row rowOf(const BenchReport &report, const QString &op)
     row.ratio = row.smallMedian > 0 ? row.largeMedian / row.smallMedian : 0;
     if (const auto wire = report.wire.find(op); wire != report.wire.end()) {
         row.wireMedian = medianOf(wire->second.micros);
+        row.wireStill = medianOf(wire->second.stillMicros);
         row.roundTrips = wire->second.roundTrips;
     }
     return row;
@@ -76,9 +78,11 @@ QString reportJson(const BenchReport &report)
     for (const QString &op : kOperations) {
         const Row row = rowOf(report, op);
         const QString wire = report.overWire && report.wire.count(op)
-                                 ? QStringLiteral(", \"wire_median_us\": %1, \"round_trips\": %2")
+                                 ? QStringLiteral(", \"wire_median_us\": %1, \"round_trips\": %2, "
+                                                  "\"wire_still_us\": %3")
                                        .arg(number(row.wireMedian, 1))
                                        .arg(row.roundTrips)
+                                       .arg(number(row.wireStill, 1))
                                  : QString();
         ops << QStringLiteral("\"%1\": {\"small_median_us\": %2, \"large_median_us\": %3, \"large_p95_us\": %4, "
                               "\"ratio\": %5, \"statements\": %6%7}")
@@ -106,11 +110,14 @@ QString reportTable(const BenchReport &report)
     if (report.overWire)
         lines << QStringLiteral("over the wire: the small database through the test TDS endpoint, %1 ms added to "
                                 "every answer; \"wire med\" in microseconds, \"trips\" the requests of the "
-                                "station's connection")
+                                "station's connection, \"still\" the median of the longest stretch in which the "
+                                "window could not paint")
                      .arg(report.latencyMs);
-    const QString wireHead =
-        report.overWire ? QStringLiteral(" %1 %2").arg(QStringLiteral("wire med"), 10).arg(QStringLiteral("trips"), 6)
-                        : QString();
+    const QString wireHead = report.overWire ? QStringLiteral(" %1 %2 %3")
+                                                   .arg(QStringLiteral("wire med"), 10)
+                                                   .arg(QStringLiteral("trips"), 6)
+                                                   .arg(QStringLiteral("still"), 9)
+                                             : QString();
     lines << QStringLiteral("%1 %2 %3 %4 %5 %6%7  %8")
                  .arg(QStringLiteral("operation"), -13)
                  .arg(QStringLiteral("small med"), 10)
@@ -121,10 +128,15 @@ QString reportTable(const BenchReport &report)
                  .arg(wireHead, QStringLiteral("goals"));
     for (const QString &op : kOperations) {
         const Row row = rowOf(report, op);
-        const QString wire = !report.overWire ? QString()
-                             : report.wire.count(op)
-                                 ? QStringLiteral(" %1 %2").arg(number(row.wireMedian, 1), 10).arg(row.roundTrips, 6)
-                                 : QStringLiteral(" %1 %2").arg(QStringLiteral("-"), 10).arg(QStringLiteral("-"), 6);
+        const QString wire = !report.overWire        ? QString()
+                             : report.wire.count(op) ? QStringLiteral(" %1 %2 %3")
+                                                           .arg(number(row.wireMedian, 1), 10)
+                                                           .arg(row.roundTrips, 6)
+                                                           .arg(number(row.wireStill, 1), 9)
+                                                     : QStringLiteral(" %1 %2 %3")
+                                                           .arg(QStringLiteral("-"), 10)
+                                                           .arg(QStringLiteral("-"), 6)
+                                                           .arg(QStringLiteral("-"), 9);
         lines << QStringLiteral("%1 %2 %3 %4 %5 %6%7  %8")
                      .arg(op, -13)
                      .arg(number(row.smallMedian, 1), 10)

@@ -4,6 +4,7 @@
 #include "app/text_box.h"
 #include "bench_driver.h"
 #include "clock/shift_clock.h"
+#include "still_watch.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -34,21 +35,25 @@ QString timeRuns(const QString &name, const RunPlan &plan, BenchStation &station
     if (!plan.only.isEmpty() && plan.only != name)
         return QString();
     out.micros.reserve(plan.runs);
+    StillWatch still;
     for (int i = -plan.warmups; i < plan.runs; ++i) {
         QString why = setup(i);
         if (why.isEmpty()) {
             const int before = station.statements();
             const int tripsBefore = station.roundTrips();
             QElapsedTimer clock;
+            still.start();
             clock.start();
             timedAction(act, i);
             paintFrame(&station.window());
             const qint64 nanos = clock.nsecsElapsed();
+            const double stillMicros = still.stop();
             const int sent = station.statements() - before;
             const int trips = station.overWire() ? station.roundTrips() - tripsBefore : -1;
             why = check(i);
             if (i >= 0) {
                 out.micros.push_back(static_cast<double>(nanos) / 1000.0);
+                out.stillMicros.push_back(stillMicros);
                 out.statements = std::max(out.statements, sent);
                 out.roundTrips = std::max(out.roundTrips, trips);
             }

@@ -8,6 +8,8 @@
 // (-1: not counted).
 struct OpTiming {
     std::vector<double> micros;
+    // Per run, the longest the screen's thread handled no event (StillWatch).
+    std::vector<double> stillMicros;
     int statements = 0;
     int roundTrips = -1;
 };
