@@ -180,7 +180,7 @@ std::optional<QSqlQuery> DbQuery::run(const QString &sql) const
     // Forward-only goes out as a plain batch; a scrollable query would make FreeTDS open a
     // server cursor and fetch a row a round trip.
     query.setForwardOnly(true);
-    if (!query.exec(adapted)) {
+    if (!query.exec(connection_->batchText(adapted))) {
         connection_->noteFailure();
         // A statement may have turned the counts off and then failed: the next one must still be
         // read as it would be after a success.
