@@ -306,7 +306,7 @@ void TdsEndpointTest::requestsOfStatementsAndTransactions()
     before = requests();
     QVERIFY(query.ExecuteStatement(counted));
     QCOMPARE(query.RowsAffected(), 1);
-    QCOMPARE(requests() - before, 2);  // the counts turned back on, then the statement
+    QCOMPARE(requests() - before, 2); // the counts turned back on, then the statement
 
     for (bool commit : {true, false}) {
         before = requests();
