@@ -95,7 +95,7 @@ bool DbConnection::ready(bool mayWait)
         return onLink([this, mayWait] { return ready(mayWait); });
     if (isOpen())
         return true;
-    if (!login_ || inTransaction_ || !mayWait)
+    if (!login_ || transaction_ == Transaction::Open || !mayWait)
         return false;
     if (sinceLoginAttempt_.isValid() && sinceLoginAttempt_.elapsed() < kReconnectIntervalMillis)
         return false;
@@ -132,7 +132,7 @@ void DbConnection::restoreRowCounts()
         return;
     QSqlQuery reset(database());
     reset.setForwardOnly(true);
-    if (reset.exec(QStringLiteral("SET NOCOUNT OFF")))
+    if (reset.exec(batchText(QStringLiteral("SET NOCOUNT OFF"))))
         rowCountsOff_ = false;
     else
         noteFailure();
@@ -168,12 +168,15 @@ void DbConnection::close()
         return onLink([this] { close(); });
     login_.reset();
     dropLink();
+    transaction_ = Transaction::None;
 }
 
 void DbConnection::dropLink()
 {
     backend_ = Backend::None;
-    inTransaction_ = false;
+    // A begin still owed goes out on the next link: nothing of the transaction was sent yet.
+    if (transaction_ == Transaction::Open)
+        transaction_ = Transaction::None;
     if (!QSqlDatabase::contains(connectionName_))
         return;
     QSqlDatabase::database(connectionName_, false).close();
@@ -232,11 +235,12 @@ bool DbConnection::beginTransaction()
         return onLink([this] { return beginTransaction(); });
     if (!ready(true))
         return false;
-    const bool begun = backend_ == Backend::Sqlite ? QSqlQuery(database()).exec(QStringLiteral("BEGIN IMMEDIATE"))
-                                                   : runOnServer(QStringLiteral("BEGIN TRANSACTION"));
-    if (!begun)
-        noteFailure();
-    inTransaction_ = begun;
+    if (backend_ == Backend::SqlServer) {
+        transaction_ = Transaction::Owed;
+        return true;
+    }
+    const bool begun = QSqlQuery(database()).exec(QStringLiteral("BEGIN IMMEDIATE"));
+    transaction_ = begun ? Transaction::Open : Transaction::None;
     return begun;
 }
 
@@ -244,11 +248,12 @@ bool DbConnection::commitTransaction()
 {
     if (awayFromLink())
         return onLink([this] { return commitTransaction(); });
-    const bool committed =
-        isOpen()
-        && (backend_ == Backend::SqlServer ? runOnServer(QStringLiteral("COMMIT TRANSACTION")) : database().commit());
+    const bool committed = isOpen()
+                           && (backend_ == Backend::SqlServer
+                                   ? runOnServer(batchText(QStringLiteral("COMMIT TRANSACTION")))
+                                   : database().commit());
     if (committed)
-        inTransaction_ = false;
+        transaction_ = Transaction::None;
     else
         noteFailure();
     return committed;
@@ -258,17 +263,32 @@ bool DbConnection::rollbackTransaction()
 {
     if (awayFromLink())
         return onLink([this] { return rollbackTransaction(); });
+    // Nothing was sent: there is nothing to undo.
+    if (transaction_ == Transaction::Owed) {
+        transaction_ = Transaction::None;
+        return true;
+    }
     // A rollback that fails on a link that still answers found no transaction: the server ended
-    // it itself (a deadlock victim, a trigger that rolls back). Autocommit never left the link,
-    // so it is as after any other transaction.
+    // it itself (a deadlock victim, a trigger that rolls back), or never began it (the batch that
+    // carried the begin was refused whole, as a batch that does not compile is). Autocommit never
+    // left the link, so it is as after any other transaction.
     const bool rolledBack = isOpen()
                             && (backend_ == Backend::SqlServer ? runOnServer(QStringLiteral("ROLLBACK TRANSACTION"))
                                                                : database().rollback());
     if (!rolledBack)
         noteFailure();
     // Either way the transaction is over: rolled back here, or by the server with the lost link.
-    inTransaction_ = false;
+    transaction_ = Transaction::None;
     return rolledBack;
+}
+
+QString DbConnection::batchText(const QString &adapted)
+{
+    if (transaction_ != Transaction::Owed)
+        return adapted;
+    transaction_ = Transaction::Open;
+    // Lines of one batch: SQL Server runs the begin, then the statement inside the transaction.
+    return QStringLiteral("BEGIN TRANSACTION\r\n") + adapted;
 }
 
 bool DbConnection::runOnServer(const QString &sql)
@@ -276,7 +296,8 @@ bool DbConnection::runOnServer(const QString &sql)
     // The transaction's statements as plain batches, with the driver left in autocommit: Qt's
     // begin and commit switch autocommit off and on, which FreeTDS sends as three transaction-
     // manager requests (begin; commit and begin the next; roll back and end that one), where
-    // SQL Server's own BEGIN TRANSACTION and COMMIT TRANSACTION cost two.
+    // SQL Server's own BEGIN TRANSACTION, sent with the first statement, and COMMIT TRANSACTION
+    // cost one.
     QSqlQuery statement(database());
     statement.setForwardOnly(true);
     return statement.exec(sql);

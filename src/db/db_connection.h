@@ -98,12 +98,20 @@ public:
 
     // One transaction at a time on this connection; false when it cannot be begun or ended.
     // A failed commit leaves the transaction to be rolled back. On SQL Server they are the
-    // statements BEGIN, COMMIT and ROLLBACK TRANSACTION, each a batch of its own.
+    // statements BEGIN, COMMIT and ROLLBACK TRANSACTION; the begin is not sent by itself but in
+    // front of the transaction's first batch (see batchText), which saves it a round trip. A
+    // transaction that sent nothing commits as a begin and a commit in one batch and rolls back
+    // without a word.
     // The embedded database takes its write lock at the start, so that two stations sharing
     // a file wait for each other there instead of failing halfway through a save.
     bool beginTransaction();
     bool commitTransaction();
     bool rollbackTransaction();
+    // The batch to send for a statement already adapted: on SQL Server, with the begin of a
+    // transaction still owed in front of it. Called just before the batch goes out; from then
+    // on the transaction counts as open, even if the batch fails: the begin may have run, and
+    // only the rollback can tell.
+    QString batchText(const QString &adapted);
 
 private:
     struct SqlServerLogin {
@@ -121,7 +129,10 @@ private:
     Backend backend_ = Backend::None;
     std::optional<SqlServerLogin> login_;
     QElapsedTimer sinceLoginAttempt_;
-    bool inTransaction_ = false;
+    // Owed: begun by the station, not yet sent to the server. Open: sent, or (on a failed batch)
+    // perhaps sent; a lost link ends it, as the server rolls it back.
+    enum class Transaction { None, Owed, Open };
+    Transaction transaction_ = Transaction::None;
     bool rowCountsOff_ = false;  // SET NOCOUNT ON holds on the SQL Server session
     QString connectionName_;
     std::function<void(const QString &)> observer_;

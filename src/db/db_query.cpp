@@ -40,13 +40,96 @@ bool DbQuery::OpenQuery(const QString &sql, int cursorType, int lockType)
     std::optional<QSqlQuery> ran = run(sql);
     if (!ran)
         return false;
-    QSqlQuery &query = *ran;
     connection_->noteRowCounts(sql);
-    if (!query.isSelect()) {
-        ran.reset();
-        return true;
-    }
+    std::optional<Rows> rows = readRows(*ran);
+    if (!rows)
+        return false;
+    rows_ = std::move(*rows);
+    return true;
+}
 
+bool DbQuery::OpenQueries(const QStringList &selects)
+{
+    if (connection_ && connection_->awayFromLink())
+        return connection_->onLink([&] { return OpenQueries(selects); });
+    CloseQuery();
+    if (!connection_ || selects.isEmpty())
+        return false;
+    for (const QString &sql : selects) {
+        if (connection_->faultInjected(DbOperation::OpenQuery, sql))
+            return false;
+    }
+    std::vector<std::optional<Rows>> results = runSelects(selects);
+    nextResults_.assign(std::make_move_iterator(results.begin() + 1), std::make_move_iterator(results.end()));
+    if (!results.front()) {
+        CloseQuery();
+        return false;
+    }
+    rows_ = std::move(*results.front());
+    return true;
+}
+
+bool DbQuery::NextResult()
+{
+    rows_.clear();
+    current_ = 0;
+    if (nextResults_.empty())
+        return false;
+    std::optional<Rows> next = std::move(nextResults_.front());
+    nextResults_.pop_front();
+    if (!next)
+        return false;
+    rows_ = std::move(*next);
+    return true;
+}
+
+std::vector<std::optional<DbQuery::Rows>> DbQuery::runSelects(const QStringList &selects) const
+{
+    std::vector<std::optional<Rows>> results(selects.size());
+    // The embedded file runs one statement at a time; a link about to log in is a server's.
+    if (connection_->backend() == DbConnection::Backend::Sqlite) {
+        for (qsizetype i = 0; i < selects.size(); ++i) {
+            if (std::optional<QSqlQuery> ran = run(selects[i]))
+                results[i] = readRows(*ran);
+        }
+        return results;
+    }
+    // With the row counts off (a statement of the station, or the server's options for every
+    // login), a SELECT's DONE carries no count, and FreeTDS does not take it for the end of its
+    // result set: a result without rows is passed over, the next SELECT's rows taken for its own,
+    // and a failure of the next is reported as a failure of this one. The counts are turned on in
+    // the same batch.
+    const QString countsOn = QStringLiteral("SET NOCOUNT OFF");
+    std::optional<QSqlQuery> ran = run(selects, countsOn);
+    if (!ran)
+        return results;
+    connection_->noteRowCounts(countsOn);
+    for (const QString &sql : selects)
+        connection_->noteRowCounts(sql);
+    // One result per SELECT, in order. A SELECT that fails as it runs ends its result with its
+    // error, and the server goes on with the next one; the driver reports it as the step to that
+    // result failing, so the results after it are not read.
+    for (qsizetype i = 0; i < selects.size(); ++i) {
+        if (i > 0 && !ran->nextResult()) {
+            if (ran->lastError().isValid())
+                connection_->noteFailure();
+            break;
+        }
+        results[i] = readRows(*ran);
+        if (!results[i])
+            break;
+    }
+    // Read to the batch's end: a batch closed with results unread is cancelled, a round trip.
+    while (ran->nextResult()) {
+    }
+    return results;
+}
+
+std::optional<DbQuery::Rows> DbQuery::readRows(QSqlQuery &query) const
+{
+    Rows rows;
+    if (!query.isSelect())
+        return rows;
     const QSqlRecord record = query.record();
     const int columns = record.count();
     // The embedded file keeps weights as plain numbers; the mill's server sends decimals with two
@@ -63,15 +146,14 @@ bool DbQuery::OpenQuery(const QString &sql, int cursorType, int lockType)
             const QVariant value = query.value(i);
             row[i] = Cell{weight[i] ? weightText(value) : columnText(value), value.isNull()};
         }
-        rows_.push_back(std::move(row));
+        rows.push_back(std::move(row));
     }
     // A read that breaks off halfway is a failed query, not a short result.
     if (query.lastError().isValid()) {
         connection_->noteFailure();
-        CloseQuery();
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return rows;
 }
 
 bool DbQuery::IsEof() const
@@ -108,6 +190,7 @@ int DbQuery::RecordCount() const
 void DbQuery::CloseQuery()
 {
     rows_.clear();
+    nextResults_.clear();
     current_ = 0;
 }
 
@@ -174,23 +257,35 @@ int DbQuery::RowsAffected() const
 
 std::optional<QSqlQuery> DbQuery::run(const QString &sql) const
 {
+    return run(QStringList{sql});
+}
+
+std::optional<QSqlQuery> DbQuery::run(const QStringList &statements, const QString &lead) const
+{
     if (!connection_)
         return std::nullopt;
-    connection_->notifyStatement(sql);
+    for (const QString &sql : statements)
+        connection_->notifyStatement(sql);
     if (!connection_->ready(!background_))
         return std::nullopt;
-    const QString adapted = connection_->adapt(sql);
-    if (adapted.trimmed().isEmpty())
-        return std::nullopt;
+    QStringList adapted;
+    if (!lead.isEmpty())
+        adapted << lead;
+    for (const QString &sql : statements) {
+        adapted << connection_->adapt(sql);
+        if (adapted.last().trimmed().isEmpty())
+            return std::nullopt;
+    }
     QSqlQuery query(connection_->database());
     // Forward-only goes out as a plain batch; a scrollable query would make FreeTDS open a
     // server cursor and fetch a row a round trip.
     query.setForwardOnly(true);
-    if (!query.exec(adapted)) {
+    if (!query.exec(connection_->batchText(adapted.join(QStringLiteral("\r\n"))))) {
         connection_->noteFailure();
         // A statement may have turned the counts off and then failed: the next one must still be
         // read as it would be after a success.
-        connection_->noteRowCounts(sql);
+        for (const QString &sql : statements)
+            connection_->noteRowCounts(sql);
         return std::nullopt;
     }
     return query;

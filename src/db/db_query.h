@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -29,6 +30,16 @@ public:
     // no rows (an UPDATE) also runs here and leaves no current row. The cursor and lock arguments
     // are accepted for the callers' sake and carry no meaning here.
     bool OpenQuery(const QString &sql, int cursorType = 1, int lockType = 3);
+    // Runs several SELECTs and opens the first one's rows, as OpenQuery opens a query's; NextResult
+    // then opens the next one's. On SQL Server they go as one batch, one round trip; the embedded
+    // backend runs them one after another. Each is seen by the statement observer, in order. False
+    // when the first failed (or when any is failed by an injected fault: then none runs). Over
+    // ODBC a failure also shows on the result before it when that one has no rows: FreeTDS looks
+    // past its end for a row.
+    bool OpenQueries(const QStringList &selects);
+    // The rows of the next SELECT of the last OpenQueries, open on the first; false, with no rows
+    // open, when that statement failed or there is none.
+    bool NextResult();
     bool IsEof() const;
     // "" for NULL and when there is no current row.
     QString ColumnText(int index) const;
@@ -58,15 +69,26 @@ public:
     bool RollbackTransaction();
 
 private:
-    // Reports the statement, adapts it and runs it; nothing when it did not run.
-    std::optional<QSqlQuery> run(const QString &sql) const;
-
     struct Cell {
         QString text;
         bool isNull = false;
     };
+    using Rows = std::vector<std::vector<Cell>>;
+
+    // Reports the statement, adapts it and runs it; nothing when it did not run.
+    std::optional<QSqlQuery> run(const QString &sql) const;
+    // Several statements as one batch, each reported in order (SQL Server only); lead, not
+    // reported, goes first.
+    std::optional<QSqlQuery> run(const QStringList &statements, const QString &lead = QString()) const;
+    // The current result's rows (none when it has no columns); nothing when the read broke off.
+    std::optional<Rows> readRows(QSqlQuery &query) const;
+    // The results of the SELECTs of OpenQueries, each its rows or nothing when it failed.
+    std::vector<std::optional<Rows>> runSelects(const QStringList &selects) const;
+
     std::shared_ptr<DbConnection> connection_;
-    std::vector<std::vector<Cell>> rows_;
+    Rows rows_;
+    // The later SELECTs' results of the last OpenQueries, not yet opened.
+    std::deque<std::optional<Rows>> nextResults_;
     int current_ = 0;
     int rowsAffected_ = -1;
     bool background_ = false;

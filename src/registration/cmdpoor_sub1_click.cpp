@@ -10,10 +10,8 @@
 
 void Registration::CMDPoor_SUB1_Click()
 {
-    if (!mayOpen(RegistrationPanel::Counts))
-        return;
     bool exists = false;
-    if (!loadRegistration(CountLoadQuery(cardKey(false)), &exists))
+    if (!openRegistration(RegistrationPanel::Counts, CountLoadQuery, &exists))
         return;
 
     DbQuery *query = w.query();

@@ -12,10 +12,8 @@
 void Registration::CMDPoor_SUB2_Click()
 {
     weightOthers_.fill(0);
-    if (!mayOpen(RegistrationPanel::Weights))
-        return;
     bool exists = false;
-    if (!loadRegistration(WeightLoadQuery(cardKey(false)), &exists))
+    if (!openRegistration(RegistrationPanel::Weights, WeightLoadQuery, &exists))
         return;
 
     DbQuery *query = w.query();

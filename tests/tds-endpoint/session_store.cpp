@@ -140,7 +140,10 @@ bool SessionStore::batch(const QString &sql, const QString &now, tds::Writer &ou
         }
     }
     // Every statement of the batch runs and answers with a DONE of its own; all but the last say
-    // that more follows.
+    // that more follows. As on SQL Server, a batch of several SELECTs is answered with each one's
+    // COLMETADATA and ROW tokens closed by its DONE with DONE_MORE (the last's without), which
+    // the client reads as one result set per SELECT; one that fails sends its ERROR and a DONE
+    // with DONE_ERROR in its place, and the statements after it still run.
     for (qsizetype i = 0; i < statements.size() && !cancelled_; ++i) {
         more_ = i + 1 < statements.size() ? tds::kDoneMore : 0;
         const QRegularExpressionMatch m = transactionStatement.match(statements[i]);

@@ -283,9 +283,9 @@ void TdsEndpointTest::batchesRunAsSqlServerRunsThem()
 void TdsEndpointTest::requestsOfStatementsAndTransactions()
 {
     // Over a distant link every request is a round trip: a statement costs its own, a transaction
-    // its begin and its commit or rollback; turning the row counts back on after SET NOCOUNT ON
-    // costs one only before a statement whose count is read, and none when the next statement
-    // sets NOCOUNT itself, nor before a counted UPDATE, which reads @@ROWCOUNT.
+    // its commit or rollback (its begin goes with its first statement); turning the row counts back on after SET
+    // NOCOUNT ON costs one only before a statement whose count is read, and none when the next statement sets NOCOUNT
+    // itself, nor before a counted UPDATE, which reads @@ROWCOUNT.
     QVERIFY(startEndpoint(QStringLiteral("korean")));
     DbQuery query;
     query.SetConnection(connector_->Connection());
@@ -306,14 +306,14 @@ void TdsEndpointTest::requestsOfStatementsAndTransactions()
     before = requests();
     QVERIFY(query.ExecuteStatement(counted));
     QCOMPARE(query.RowsAffected(), 1);
-    QCOMPARE(requests() - before, 2);  // the counts turned back on, then the statement
+    QCOMPARE(requests() - before, 2); // the counts turned back on, then the statement
 
     for (bool commit : {true, false}) {
         before = requests();
         QVERIFY(query.BeginTransaction());
         QVERIFY(query.ExecuteStatement(counted));
         QVERIFY(commit ? query.CommitTransaction() : query.RollbackTransaction());
-        QCOMPARE(requests() - before, 3);
+        QCOMPARE(requests() - before, 2);
     }
 
     // A counted UPDATE reads its batch to the end: no cancel follows it.

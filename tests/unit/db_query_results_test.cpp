@@ -1,0 +1,238 @@
+// Several SELECTs opened together and read one result after another, on the embedded file and
+// over the test TDS endpoint, where they go as one batch in one round trip.
+
+#include "db/db_connection.h"
+#include "db/db_connector.h"
+#include "db/db_faults.h"
+#include "db/db_query.h"
+#include "db/embedded_schema.h"
+#include "support/sql_script.h"
+#include "support/tds_endpoint_process.h"
+
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kStoreConnection = QStringLiteral("query-results-store");
+const QString kStatus = QStringLiteral("SELECT CHK_STATUS FROM MK_DAYMAKE WHERE ROLL_NUM = 'R1'");
+const QString kRolls = QStringLiteral("SELECT ROLL_NUM, NOTE FROM MK_DAYMAKE ORDER BY ROLL_NUM");
+const QString kNone = QStringLiteral("SELECT ROLL_NUM FROM MK_DAYMAKE WHERE ROLL_NUM = 'NONE'");
+const QString kFailing = QStringLiteral("SELECT NO_SUCH_COLUMN FROM MK_DAYMAKE");
+
+// Fails every query whose text holds a word.
+class FailingText : public DbFaults {
+public:
+    explicit FailingText(QString word) : word_(std::move(word)) {}
+    bool fails(DbOperation operation, const QString &sql) override
+    {
+        return operation == DbOperation::OpenQuery && sql.contains(word_);
+    }
+
+private:
+    QString word_;
+};
+
+// The open result's rows as "a|b" joined by ","; "<eof>" when there are none.
+QString rowsText(DbQuery &query)
+{
+    QStringList rows;
+    for (query.MoveFirst(); !query.IsEof(); query.MoveNext())
+        rows << query.ColumnText(0) + QLatin1Char('|') + query.ColumnText(1);
+    return rows.isEmpty() ? QStringLiteral("<eof>") : rows.join(QLatin1Char(','));
+}
+
+} // namespace
+
+class DbQueryResultsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void resultsInOrder_data();
+    void resultsInOrder();
+    void oneRoundTripOverTheWire();
+    void injectedFaultRunsNone_data();
+    void injectedFaultRunsNone();
+
+private:
+    bool connect(bool overTheWire, bool noCountAtLogin = false);
+    int requests();
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<TdsEndpointProcess> endpoint_;
+    std::unique_ptr<DbConnector> connector_;
+    DbQuery query_;
+};
+
+void DbQueryResultsTest::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    const QString file = dir_->filePath(QStringLiteral("production.db"));
+    QVERIFY(createEmbeddedDatabase(file));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kStoreConnection);
+    db.setDatabaseName(file);
+    QVERIFY(db.open());
+    QString error;
+    QVERIFY2(runSqlText(db,
+                        QStringLiteral("INSERT INTO MK_DAYMAKE (ROLL_NUM, CHK_STATUS, NOTE) VALUES "
+                                       "('R1', 'N', 'one'), ('R2', 'Y', NULL)"),
+                        &error),
+             qPrintable(error));
+    db.close();
+}
+
+void DbQueryResultsTest::cleanup()
+{
+    query_.CloseQuery();
+    query_.SetConnection(nullptr);
+    connector_.reset();
+    endpoint_.reset();
+    QSqlDatabase::removeDatabase(kStoreConnection);
+    dir_.reset();
+}
+
+bool DbQueryResultsTest::connect(bool overTheWire, bool noCountAtLogin)
+{
+    if (overTheWire) {
+        endpoint_ = std::make_unique<TdsEndpointProcess>();
+        QString error;
+        if (!endpoint_->start(dir_->filePath(QStringLiteral("production.db")), &error)) {
+            qWarning("%s", qPrintable(error));
+            return false;
+        }
+        if (noCountAtLogin && !endpoint_->control(QStringLiteral("nocount-at-login on")).isEmpty())
+            return false;
+        connector_ = std::make_unique<DbConnector>();
+        connector_->Server = endpoint_->serverField();
+        connector_->User = QStringLiteral("station");
+        connector_->Password = QStringLiteral("secret");
+        connector_->Database = QStringLiteral("MILL");
+    } else {
+        connector_ = std::make_unique<DbConnector>(dir_->path());
+        connector_->Server = QStringLiteral("sqlite");
+        connector_->Database = QStringLiteral("production.db");
+    }
+    if (!connector_->Connect())
+        return false;
+    query_.SetConnection(connector_->Connection());
+    return true;
+}
+
+int DbQueryResultsTest::requests()
+{
+    const std::vector<int> perConnection = endpoint_->requestsReceived();
+    return perConnection.empty() ? -1 : perConnection.front();
+}
+
+void DbQueryResultsTest::resultsInOrder_data()
+{
+    QTest::addColumn<bool>("overTheWire");
+    QTest::addColumn<QStringList>("selects");
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<QStringList>("results");  // each SELECT's rows; "<failed>" where the step fails
+    QTest::addColumn<QString>("noCount");  // the row counts turned off first: by a "statement", at "login"
+    for (const bool wire : {false, true}) {
+        const char *where = wire ? "over the wire" : "embedded";
+        QTest::addRow("%s: two results", where)
+            << wire << QStringList{kStatus, kRolls} << true << QStringList{"N|", "R1|one,R2|"} << "";
+        QTest::addRow("%s: an empty result first", where)
+            << wire << QStringList{kNone, kStatus, kRolls} << true << QStringList{"<eof>", "N|", "R1|one,R2|"} << "";
+        QTest::addRow("%s: the second fails", where)
+            << wire << QStringList{kStatus, kFailing} << true << QStringList{"N|", "<failed>"} << "";
+        QTest::addRow("%s: the first fails", where)
+            << wire << QStringList{kFailing, kStatus} << false << QStringList{} << "";
+    }
+    // SQL Server's DONE of each SELECT then carries no count.
+    for (const char *how : {"statement", "login"}) {
+        QTest::addRow("over the wire, counts off by %s: two results", how)
+            << true << QStringList{kStatus, kRolls} << true << QStringList{"N|", "R1|one,R2|"} << how;
+        QTest::addRow("over the wire, counts off by %s: an empty result first", how)
+            << true << QStringList{kNone, kStatus, kRolls} << true << QStringList{"<eof>", "N|", "R1|one,R2|"} << how;
+        QTest::addRow("over the wire, counts off by %s: the second fails", how)
+            << true << QStringList{kStatus, kFailing} << true << QStringList{"N|", "<failed>"} << how;
+    }
+}
+
+void DbQueryResultsTest::resultsInOrder()
+{
+    QFETCH(bool, overTheWire);
+    QFETCH(QStringList, selects);
+    QFETCH(bool, opened);
+    QFETCH(QStringList, results);
+    QFETCH(QString, noCount);
+    QVERIFY(connect(overTheWire, noCount == QLatin1String("login")));
+    if (noCount == QLatin1String("statement"))
+        QVERIFY(query_.ExecuteStatement(QStringLiteral("SET NOCOUNT ON")));
+    QStringList seen;
+    connector_->Connection()->setStatementObserver([&seen](const QString &sql) { seen << sql; });
+
+    QCOMPARE(query_.OpenQueries(selects), opened);
+    // Each statement is seen by itself, in the order written.
+    QCOMPARE(seen, selects);
+    if (!opened) {
+        QVERIFY(query_.IsEof());
+        QVERIFY(!query_.NextResult());
+    }
+    for (qsizetype i = 0; i < results.size(); ++i) {
+        if (i > 0 && !query_.NextResult()) {
+            QCOMPARE(QStringLiteral("<failed>"), results[i]);
+            QVERIFY(query_.IsEof());
+            continue;
+        }
+        QCOMPARE(rowsText(query_), results[i]);
+    }
+    QVERIFY(!query_.NextResult());
+    QVERIFY(query_.IsEof());
+    // The connection answers the next query as before.
+    QVERIFY(query_.OpenQuery(kStatus, 1, 3));
+    QCOMPARE(query_.ColumnText(0), QStringLiteral("N"));
+}
+
+void DbQueryResultsTest::oneRoundTripOverTheWire()
+{
+    // One request for the batch, read to its end: no cancel follows it, and a query opened again
+    // drops what the last one left unread.
+    QVERIFY(connect(true));
+    int before = requests();
+    QVERIFY(query_.OpenQueries({kStatus, kRolls, kNone}));
+    QCOMPARE(rowsText(query_), QStringLiteral("N|"));
+    QCOMPARE(requests() - before, 1);
+    QVERIFY(query_.OpenQueries({kRolls, kStatus}));
+    QCOMPARE(rowsText(query_), QStringLiteral("R1|one,R2|"));
+    QVERIFY(query_.NextResult());
+    QCOMPARE(rowsText(query_), QStringLiteral("N|"));
+    QVERIFY(!query_.NextResult());
+    QVERIFY(query_.OpenQuery(kNone, 1, 3));
+    QCOMPARE(requests() - before, 3);
+}
+
+void DbQueryResultsTest::injectedFaultRunsNone_data()
+{
+    QTest::addColumn<bool>("overTheWire");
+    QTest::addColumn<QString>("failing");
+    for (const bool wire : {false, true}) {
+        const char *where = wire ? "over the wire" : "embedded";
+        QTest::addRow("%s: the first", where) << wire << "CHK_STATUS";
+        QTest::addRow("%s: the second", where) << wire << "NOTE";
+    }
+}
+
+void DbQueryResultsTest::injectedFaultRunsNone()
+{
+    QFETCH(bool, overTheWire);
+    QFETCH(QString, failing);
+    QVERIFY(connect(overTheWire));
+    QStringList seen;
+    connector_->Connection()->setStatementObserver([&seen](const QString &sql) { seen << sql; });
+    connector_->Connection()->setFaults(std::make_shared<FailingText>(failing));
+    QVERIFY(!query_.OpenQueries({kStatus, kRolls}));
+    QVERIFY(query_.IsEof());
+    QVERIFY(!query_.NextResult());
+    QCOMPARE(seen, QStringList());
+}
+
+QTEST_MAIN(DbQueryResultsTest)
+#include "db_query_results_test.moc"
