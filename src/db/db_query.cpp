@@ -37,6 +37,10 @@ bool DbQuery::OpenQuery(const QString &sql, int cursorType, int lockType)
     CloseQuery();
     if (connection_ && connection_->faultInjected(DbOperation::OpenQuery, sql))
         return false;
+    if (std::optional<std::optional<Rows>> kept = takeAhead(sql); kept && *kept) {
+        rows_ = std::move(**kept);
+        return true;
+    }
     std::optional<QSqlQuery> ran = run(sql);
     if (!ran)
         return false;
@@ -48,52 +52,45 @@ bool DbQuery::OpenQuery(const QString &sql, int cursorType, int lockType)
     return true;
 }
 
-bool DbQuery::OpenQueries(const QStringList &selects)
+bool DbQuery::ReadAhead(const QStringList &selects)
 {
     if (connection_ && connection_->awayFromLink())
-        return connection_->onLink([&] { return OpenQueries(selects); });
-    CloseQuery();
-    if (!connection_ || selects.isEmpty())
+        return connection_->onLink([&] { return ReadAhead(selects); });
+    // Already on their way: the handler that sent them is still taking them.
+    if (ahead_.size() >= size_t(selects.size())
+        && std::equal(selects.begin(), selects.end(), ahead_.begin(),
+                      [](const QString &sql, const Ahead &kept) { return sql == kept.sql; }))
         return false;
-    for (const QString &sql : selects) {
-        if (connection_->faultInjected(DbOperation::OpenQuery, sql))
-            return false;
-    }
+    ahead_.clear();
+    if (!connection_ || selects.size() < 2 || connection_->backend() == DbConnection::Backend::Sqlite)
+        return false;
     std::vector<std::optional<Rows>> results = runSelects(selects);
-    nextResults_.assign(std::make_move_iterator(results.begin() + 1), std::make_move_iterator(results.end()));
-    if (!results.front()) {
-        CloseQuery();
-        return false;
-    }
-    rows_ = std::move(*results.front());
+    for (qsizetype i = 0; i < selects.size(); ++i)
+        ahead_.push_back(Ahead{selects[i], std::move(results[i])});
     return true;
 }
 
-bool DbQuery::NextResult()
+void DbQuery::DropReadAhead()
 {
-    rows_.clear();
-    current_ = 0;
-    if (nextResults_.empty())
-        return false;
-    std::optional<Rows> next = std::move(nextResults_.front());
-    nextResults_.pop_front();
-    if (!next)
-        return false;
-    rows_ = std::move(*next);
-    return true;
+    ahead_.clear();
+}
+
+std::optional<std::optional<DbQuery::Rows>> DbQuery::takeAhead(const QString &sql)
+{
+    if (ahead_.empty())
+        return std::nullopt;
+    if (ahead_.front().sql != sql) {
+        ahead_.clear();
+        return std::nullopt;
+    }
+    std::optional<Rows> rows = std::move(ahead_.front().rows);
+    ahead_.pop_front();
+    return rows;
 }
 
 std::vector<std::optional<DbQuery::Rows>> DbQuery::runSelects(const QStringList &selects) const
 {
     std::vector<std::optional<Rows>> results(selects.size());
-    // The embedded file runs one statement at a time; a link about to log in is a server's.
-    if (connection_->backend() == DbConnection::Backend::Sqlite) {
-        for (qsizetype i = 0; i < selects.size(); ++i) {
-            if (std::optional<QSqlQuery> ran = run(selects[i]))
-                results[i] = readRows(*ran);
-        }
-        return results;
-    }
     // With the row counts off (a statement of the station, or the server's options for every
     // login), a SELECT's DONE carries no count, and FreeTDS does not take it for the end of its
     // result set: a result without rows is passed over, the next SELECT's rows taken for its own,
@@ -190,7 +187,6 @@ int DbQuery::RecordCount() const
 void DbQuery::CloseQuery()
 {
     rows_.clear();
-    nextResults_.clear();
     current_ = 0;
 }
 
@@ -198,6 +194,8 @@ bool DbQuery::ExecuteStatement(const QString &sql)
 {
     if (connection_ && connection_->awayFromLink())
         return connection_->onLink([&] { return ExecuteStatement(sql); });
+    // What was read ahead was read before this statement: it may no longer hold.
+    ahead_.clear();
     rowsAffected_ = -1;
     if (connection_ && connection_->faultInjected(DbOperation::ExecuteStatement, sql))
         return false;
@@ -218,6 +216,8 @@ bool DbQuery::ExecuteCounted(const QString &sql)
 {
     if (connection_ && connection_->awayFromLink())
         return connection_->onLink([&] { return ExecuteCounted(sql); });
+    // What was read ahead was read before this statement: it may no longer hold.
+    ahead_.clear();
     // Only a SQL Server link can be lost and come back: no backend means one about to log in.
     if (!connection_ || connection_->backend() == DbConnection::Backend::Sqlite)
         return ExecuteStatement(sql);
@@ -293,6 +293,7 @@ std::optional<QSqlQuery> DbQuery::run(const QStringList &statements, const QStri
 
 bool DbQuery::BeginTransaction()
 {
+    ahead_.clear();
     return connection_ && connection_->beginTransaction();
 }
 

@@ -30,16 +30,17 @@ public:
     // no rows (an UPDATE) also runs here and leaves no current row. The cursor and lock arguments
     // are accepted for the callers' sake and carry no meaning here.
     bool OpenQuery(const QString &sql, int cursorType = 1, int lockType = 3);
-    // Runs several SELECTs and opens the first one's rows, as OpenQuery opens a query's; NextResult
-    // then opens the next one's. On SQL Server they go as one batch, one round trip; the embedded
-    // backend runs them one after another. Each is seen by the statement observer, in order. False
-    // when the first failed (or when any is failed by an injected fault: then none runs). Over
-    // ODBC a failure also shows on the result before it when that one has no rows: FreeTDS looks
-    // past its end for a row.
-    bool OpenQueries(const QStringList &selects);
-    // The rows of the next SELECT of the last OpenQueries, open on the first; false, with no rows
-    // open, when that statement failed or there is none.
-    bool NextResult();
+    // Sends the SELECTs a handler is about to open, in the order it will open them, to a SQL
+    // Server as one batch: one round trip for all. Each OpenQuery of the next of them then takes
+    // its rows from there. One whose result did not come back whole (it failed, or a statement
+    // before it did; over ODBC a failure can also show on an empty result before it) is asked
+    // again by itself when it is opened, so the caller sees what it would have seen asking them
+    // one by one. Opening anything else, any other statement of this query and DropReadAhead
+    // drop what is left. Statements already ahead in that order are not sent again; the embedded
+    // file answers within a frame and sends nothing ahead. Each statement sent is seen by the
+    // statement observer when it goes. True when this call sent a batch.
+    bool ReadAhead(const QStringList &selects);
+    void DropReadAhead();
     bool IsEof() const;
     // "" for NULL and when there is no current row.
     QString ColumnText(int index) const;
@@ -82,13 +83,19 @@ private:
     std::optional<QSqlQuery> run(const QStringList &statements, const QString &lead = QString()) const;
     // The current result's rows (none when it has no columns); nothing when the read broke off.
     std::optional<Rows> readRows(QSqlQuery &query) const;
-    // The results of the SELECTs of OpenQueries, each its rows or nothing when it failed.
+    // The results of the SELECTs of ReadAhead, each its rows or nothing when it did not come back.
     std::vector<std::optional<Rows>> runSelects(const QStringList &selects) const;
+    // The rows kept ahead for this statement, when it is the next one kept; nothing, and
+    // whatever was kept dropped, when another statement comes first.
+    std::optional<std::optional<Rows>> takeAhead(const QString &sql);
 
     std::shared_ptr<DbConnection> connection_;
     Rows rows_;
-    // The later SELECTs' results of the last OpenQueries, not yet opened.
-    std::deque<std::optional<Rows>> nextResults_;
+    struct Ahead {
+        QString sql;
+        std::optional<Rows> rows;  // nothing: to be asked again
+    };
+    std::deque<Ahead> ahead_;
     int current_ = 0;
     int rowsAffected_ = -1;
     bool background_ = false;

@@ -4,14 +4,20 @@
 #include "app/panel3d.h"
 #include "app/text_box.h"
 #include "db/db_query.h"
+#include "db/db_read_ahead.h"
 #include "registration/registration_values.h"
 
 #include <QLabel>
 
 void Registration::CMDPoor_SUB1_Click()
 {
+    // The check of who may register the roll and the load of its stored row, in one round trip.
+    const RegistrationKey key = cardKey(false);
+    const DbReadAhead ahead(w.query(), {RegistrationCheckQuery(key), CountLoadQuery(key)});
+    if (!mayOpen(RegistrationPanel::Counts))
+        return;
     bool exists = false;
-    if (!openRegistration(RegistrationPanel::Counts, CountLoadQuery, &exists))
+    if (!loadRegistration(CountLoadQuery(key), &exists))
         return;
 
     DbQuery *query = w.query();

@@ -4,6 +4,7 @@
 #include "app/panel3d.h"
 #include "app/text_box.h"
 #include "db/db_query.h"
+#include "db/db_read_ahead.h"
 #include "registration/registration_values.h"
 #include "text/number_format.h"
 
@@ -12,8 +13,13 @@
 void Registration::CMDPoor_SUB2_Click()
 {
     weightOthers_.fill(0);
+    // The check of who may register the roll and the load of its stored row, in one round trip.
+    const RegistrationKey key = cardKey(false);
+    const DbReadAhead ahead(w.query(), {RegistrationCheckQuery(key), WeightLoadQuery(key)});
+    if (!mayOpen(RegistrationPanel::Weights))
+        return;
     bool exists = false;
-    if (!openRegistration(RegistrationPanel::Weights, WeightLoadQuery, &exists))
+    if (!loadRegistration(WeightLoadQuery(key), &exists))
         return;
 
     DbQuery *query = w.query();

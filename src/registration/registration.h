@@ -57,12 +57,13 @@ private:
     // opening only at its end.
     RegistrationKey cardKey(bool forSave) const;
     CardSummary cardSummary() const;
-    // The opening's steps, alike for both panels: the resets, the check of who may register the
-    // roll and the panel's load query of the stored row, asked together. Leaves the load open on
-    // its first row, *exists saying whether there is one; false (the query closed, its message
-    // shown) when the server fails either, when the check refuses, or when today's row belongs
-    // to another inspector.
-    bool openRegistration(RegistrationPanel panel, QString (*loadQuery)(const RegistrationKey &), bool *exists);
+    // The opening's first steps, alike for both panels: the resets and the check of who may
+    // register the roll. False when refused.
+    bool mayOpen(RegistrationPanel panel);
+    // Runs a load query and leaves it open on its first row; false (the query closed, its message
+    // shown) when it does not open or when today's row belongs to another inspector. *exists says
+    // whether there is a row.
+    bool loadRegistration(const QString &sql, bool *exists);
     // The registration statement, made from the others as the save's transaction reads them
     // (all 0 unless readOthers); nothing when it cannot be made from them.
     using StatementFor = std::function<std::optional<QString>(const WeightOthers &others)>;

@@ -6,8 +6,10 @@
 #include "app/panel3d.h"
 #include "app/text_box.h"
 #include "clock/shift_clock.h"
+#include "db/db_read_ahead.h"
 #include "merge/merge.h"
 #include "registration/registration.h"
+#include "signin/signin_statements.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -37,6 +39,11 @@ void SignIn::BTN_S_Click(int index)
         ui.SP2->hide();
         ui.SPFAB_MERGE->hide();
 
+        // What the rest of the click reads, in one round trip: the room's machines, here and again
+        // in the room click, then the room's inspectors.
+        const QString room = QString::number(index);
+        const DbReadAhead ahead(w.query(),
+                                {machineListSql(room), machineListSql(room), workerListSql(RoomTeamCodes(index))});
         for (int i = 1; i < int(ui.BTN_S.size()); ++i) {
             if (i == index) {
                 paintButton(ui.BTN_S[i], kHighlightColor);

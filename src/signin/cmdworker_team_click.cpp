@@ -2,6 +2,8 @@
 
 #include "app/button_colors.h"
 #include "app/frmfac.h"
+#include "db/db_read_ahead.h"
+#include "signin/signin_statements.h"
 
 #include <QPushButton>
 
@@ -9,6 +11,9 @@ void SignIn::cmdWORKER_TEAM_Click(int index)
 {
     Controls &ui = w.ui;
     const QString teamCode = RoomTeamCodes(index);
+    // The room's machines and its inspectors in one round trip (already on their way when the
+    // station click runs this).
+    const DbReadAhead ahead(w.query(), {machineListSql(QString::number(index)), workerListSql(teamCode)});
     for (int i = 1; i < int(ui.cmdWORKER_TEAM.size()); ++i) {
         if (i == index) {
             paintButton(ui.cmdWORKER_TEAM[i], kHighlightColor);

@@ -38,11 +38,12 @@ foreach(op lookup open-count save-count open-weight save-weight merge-lookup mer
   endforeach()
 endforeach()
 # The most round trips each operation may cost over the wire: a lookup one statement; an opening
-# one batch of its check and its load; a save its locked read (which carries the transaction's begin), its two
-# writes and its commit; the merge run a merge and its cancel, each two updates (the first with the
-# begin) and its commit; a station and a name the server time, the room's machines (asked by the
-# station click and again by the room click it runs, as the design has it) and its inspectors.
-set(most_trips lookup 1 open-count 1 open-weight 1 save-count 4 save-weight 4 merge-lookup 2 merge 6 signin 4 tick 0)
+# its check and its load read ahead in one batch; a save its locked read (which carries the
+# transaction's begin), its two writes and its commit; the merge run a merge and its cancel, each
+# two updates (the first with the begin) and its commit; a station and a name the server time,
+# then the room's machines (asked by the station click and again by the room click it runs) and
+# its inspectors, read ahead in one batch.
+set(most_trips lookup 1 open-count 1 open-weight 1 save-count 4 save-weight 4 merge-lookup 2 merge 6 signin 2 tick 0)
 while(most_trips)
   list(POP_FRONT most_trips op most)
   string(JSON trips GET "${report}" ops ${op} round_trips)

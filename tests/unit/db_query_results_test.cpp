@@ -1,10 +1,11 @@
-// Several SELECTs opened together and read one result after another, on the embedded file and
-// over the test TDS endpoint, where they go as one batch in one round trip.
+// SELECTs read ahead and then opened one after another, on the embedded file and over the test
+// TDS endpoint, where they go as one batch in one round trip.
 
 #include "db/db_connection.h"
 #include "db/db_connector.h"
 #include "db/db_faults.h"
 #include "db/db_query.h"
+#include "db/db_read_ahead.h"
 #include "db/embedded_schema.h"
 #include "support/sql_script.h"
 #include "support/tds_endpoint_process.h"
@@ -54,8 +55,9 @@ private slots:
     void resultsInOrder_data();
     void resultsInOrder();
     void oneRoundTripOverTheWire();
-    void injectedFaultRunsNone_data();
-    void injectedFaultRunsNone();
+    void nothingStaleIsTaken();
+    void injectedFaultsHoldAtTheOpening_data();
+    void injectedFaultsHoldAtTheOpening();
 
 private:
     bool connect(bool overTheWire, bool noCountAtLogin = false);
@@ -131,36 +133,38 @@ void DbQueryResultsTest::resultsInOrder_data()
 {
     QTest::addColumn<bool>("overTheWire");
     QTest::addColumn<QStringList>("selects");
-    QTest::addColumn<bool>("opened");
-    QTest::addColumn<QStringList>("results");  // each SELECT's rows; "<failed>" where the step fails
+    QTest::addColumn<QStringList>("results");  // each SELECT's rows as opened; "<failed>" where it fails
     QTest::addColumn<QString>("noCount");  // the row counts turned off first: by a "statement", at "login"
     for (const bool wire : {false, true}) {
         const char *where = wire ? "over the wire" : "embedded";
         QTest::addRow("%s: two results", where)
-            << wire << QStringList{kStatus, kRolls} << true << QStringList{"N|", "R1|one,R2|"} << "";
+            << wire << QStringList{kStatus, kRolls} << QStringList{"N|", "R1|one,R2|"} << "";
         QTest::addRow("%s: an empty result first", where)
-            << wire << QStringList{kNone, kStatus, kRolls} << true << QStringList{"<eof>", "N|", "R1|one,R2|"} << "";
+            << wire << QStringList{kNone, kStatus, kRolls} << QStringList{"<eof>", "N|", "R1|one,R2|"} << "";
         QTest::addRow("%s: the second fails", where)
-            << wire << QStringList{kStatus, kFailing} << true << QStringList{"N|", "<failed>"} << "";
-        QTest::addRow("%s: the first fails", where)
-            << wire << QStringList{kFailing, kStatus} << false << QStringList{} << "";
+            << wire << QStringList{kStatus, kFailing} << QStringList{"N|", "<failed>"} << "";
+        QTest::addRow("%s: the first fails, the second is still read", where)
+            << wire << QStringList{kFailing, kStatus} << QStringList{"<failed>", "N|"} << "";
+        // FreeTDS reports the failure on the empty result before it; asked again, it is empty.
+        QTest::addRow("%s: an empty result, then a failure", where)
+            << wire << QStringList{kNone, kFailing, kStatus} << QStringList{"<eof>", "<failed>", "N|"} << "";
     }
     // SQL Server's DONE of each SELECT then carries no count.
     for (const char *how : {"statement", "login"}) {
         QTest::addRow("over the wire, counts off by %s: two results", how)
-            << true << QStringList{kStatus, kRolls} << true << QStringList{"N|", "R1|one,R2|"} << how;
+            << true << QStringList{kStatus, kRolls} << QStringList{"N|", "R1|one,R2|"} << how;
         QTest::addRow("over the wire, counts off by %s: an empty result first", how)
-            << true << QStringList{kNone, kStatus, kRolls} << true << QStringList{"<eof>", "N|", "R1|one,R2|"} << how;
+            << true << QStringList{kNone, kStatus, kRolls} << QStringList{"<eof>", "N|", "R1|one,R2|"} << how;
         QTest::addRow("over the wire, counts off by %s: the second fails", how)
-            << true << QStringList{kStatus, kFailing} << true << QStringList{"N|", "<failed>"} << how;
+            << true << QStringList{kStatus, kFailing} << QStringList{"N|", "<failed>"} << how;
     }
 }
 
 void DbQueryResultsTest::resultsInOrder()
 {
+    // Read ahead or not, each query opens to what it would have opened to asked by itself.
     QFETCH(bool, overTheWire);
     QFETCH(QStringList, selects);
-    QFETCH(bool, opened);
     QFETCH(QStringList, results);
     QFETCH(QString, noCount);
     QVERIFY(connect(overTheWire, noCount == QLatin1String("login")));
@@ -169,23 +173,15 @@ void DbQueryResultsTest::resultsInOrder()
     QStringList seen;
     connector_->Connection()->setStatementObserver([&seen](const QString &sql) { seen << sql; });
 
-    QCOMPARE(query_.OpenQueries(selects), opened);
-    // Each statement is seen by itself, in the order written.
-    QCOMPARE(seen, selects);
-    if (!opened) {
-        QVERIFY(query_.IsEof());
-        QVERIFY(!query_.NextResult());
-    }
-    for (qsizetype i = 0; i < results.size(); ++i) {
-        if (i > 0 && !query_.NextResult()) {
-            QCOMPARE(QStringLiteral("<failed>"), results[i]);
+    QCOMPARE(query_.ReadAhead(selects), overTheWire);
+    // Each statement sent is seen by itself, in the order written, as it goes.
+    QCOMPARE(seen, overTheWire ? selects : QStringList());
+    for (qsizetype i = 0; i < selects.size(); ++i) {
+        const bool opened = query_.OpenQuery(selects[i], 1, 3);
+        QCOMPARE(opened ? rowsText(query_) : QStringLiteral("<failed>"), results[i]);
+        if (!opened)
             QVERIFY(query_.IsEof());
-            continue;
-        }
-        QCOMPARE(rowsText(query_), results[i]);
     }
-    QVERIFY(!query_.NextResult());
-    QVERIFY(query_.IsEof());
     // The connection answers the next query as before.
     QVERIFY(query_.OpenQuery(kStatus, 1, 3));
     QCOMPARE(query_.ColumnText(0), QStringLiteral("N"));
@@ -193,45 +189,70 @@ void DbQueryResultsTest::resultsInOrder()
 
 void DbQueryResultsTest::oneRoundTripOverTheWire()
 {
-    // One request for the batch, read to its end: no cancel follows it, and a query opened again
-    // drops what the last one left unread.
+    // One request for the batch, read to its end: no cancel follows it. Statements already ahead
+    // are not sent again; opening something else drops the rest, which is then asked again.
     QVERIFY(connect(true));
     int before = requests();
-    QVERIFY(query_.OpenQueries({kStatus, kRolls, kNone}));
+    QVERIFY(query_.ReadAhead({kStatus, kRolls, kNone}));
+    QVERIFY(query_.OpenQuery(kStatus, 1, 3));
     QCOMPARE(rowsText(query_), QStringLiteral("N|"));
-    QCOMPARE(requests() - before, 1);
-    QVERIFY(query_.OpenQueries({kRolls, kStatus}));
+    QVERIFY(!query_.ReadAhead({kRolls, kNone}));
+    QVERIFY(query_.OpenQuery(kRolls, 1, 3));
     QCOMPARE(rowsText(query_), QStringLiteral("R1|one,R2|"));
-    QVERIFY(query_.NextResult());
-    QCOMPARE(rowsText(query_), QStringLiteral("N|"));
-    QVERIFY(!query_.NextResult());
     QVERIFY(query_.OpenQuery(kNone, 1, 3));
+    QCOMPARE(requests() - before, 1);
+
+    before = requests();
+    QVERIFY(query_.ReadAhead({kRolls, kStatus}));
+    QVERIFY(query_.OpenQuery(kNone, 1, 3));
+    QVERIFY(query_.OpenQuery(kRolls, 1, 3));
+    QCOMPARE(rowsText(query_), QStringLiteral("R1|one,R2|"));
     QCOMPARE(requests() - before, 3);
 }
 
-void DbQueryResultsTest::injectedFaultRunsNone_data()
+void DbQueryResultsTest::nothingStaleIsTaken()
+{
+    // A read ahead of a write, or left when its handler ended, is never taken for a fresh answer.
+    QVERIFY(connect(true));
+    QVERIFY(query_.ReadAhead({kStatus, kRolls}));
+    QVERIFY(query_.ExecuteStatement(QStringLiteral("UPDATE MK_DAYMAKE SET CHK_STATUS = 'Y' WHERE ROLL_NUM = 'R1'")));
+    QVERIFY(query_.OpenQuery(kStatus, 1, 3));
+    QCOMPARE(query_.ColumnText(0), QStringLiteral("Y"));
+
+    {
+        const DbReadAhead ahead(&query_, {kStatus, kRolls});
+    }
+    QVERIFY(query_.ExecuteStatement(QStringLiteral("UPDATE MK_DAYMAKE SET CHK_STATUS = 'N' WHERE ROLL_NUM = 'R1'")));
+    const int before = requests();
+    QVERIFY(query_.OpenQuery(kStatus, 1, 3));
+    QCOMPARE(query_.ColumnText(0), QStringLiteral("N"));
+    QCOMPARE(requests() - before, 1);
+}
+
+void DbQueryResultsTest::injectedFaultsHoldAtTheOpening_data()
 {
     QTest::addColumn<bool>("overTheWire");
     QTest::addColumn<QString>("failing");
+    QTest::addColumn<QString>("opened");  // of the two queries, which open: "10", "01"
     for (const bool wire : {false, true}) {
         const char *where = wire ? "over the wire" : "embedded";
-        QTest::addRow("%s: the first", where) << wire << "CHK_STATUS";
-        QTest::addRow("%s: the second", where) << wire << "NOTE";
+        QTest::addRow("%s: the first", where) << wire << "CHK_STATUS" << "01";
+        QTest::addRow("%s: the second", where) << wire << "NOTE" << "10";
     }
 }
 
-void DbQueryResultsTest::injectedFaultRunsNone()
+void DbQueryResultsTest::injectedFaultsHoldAtTheOpening()
 {
+    // A test's fault fails the query where it is opened, whether or not it was read ahead.
     QFETCH(bool, overTheWire);
     QFETCH(QString, failing);
+    QFETCH(QString, opened);
     QVERIFY(connect(overTheWire));
-    QStringList seen;
-    connector_->Connection()->setStatementObserver([&seen](const QString &sql) { seen << sql; });
     connector_->Connection()->setFaults(std::make_shared<FailingText>(failing));
-    QVERIFY(!query_.OpenQueries({kStatus, kRolls}));
-    QVERIFY(query_.IsEof());
-    QVERIFY(!query_.NextResult());
-    QCOMPARE(seen, QStringList());
+    query_.ReadAhead({kStatus, kRolls});
+    const bool first = query_.OpenQuery(kStatus, 1, 3);
+    const bool second = query_.OpenQuery(kRolls, 1, 3);
+    QCOMPARE(QString::number(first) + QString::number(second), opened);
 }
 
 QTEST_MAIN(DbQueryResultsTest)

@@ -6,8 +6,7 @@
 #include "text/blank_trim.h"
 #include "text/status_code.h"
 
-bool Registration::openRegistration(RegistrationPanel panel, QString (*loadQuery)(const RegistrationKey &),
-                                    bool *exists)
+bool Registration::mayOpen(RegistrationPanel panel)
 {
     ClearCountPanel();
     ClearWeightPanel();
@@ -15,9 +14,7 @@ bool Registration::openRegistration(RegistrationPanel panel, QString (*loadQuery
 
     const RegistrationKey key = cardKey(false);
     DbQuery *query = w.query();
-    // The check and the load in one batch, one round trip: the load is read also when the check
-    // then refuses, and its rows are dropped.
-    if (!query || !query->OpenQueries({RegistrationCheckQuery(key), loadQuery(key)})) {
+    if (!query || !query->OpenQuery(RegistrationCheckQuery(key), 1, 3)) {
         if (query)
             query->CloseQuery();
         w.showServerError();
@@ -26,21 +23,27 @@ bool Registration::openRegistration(RegistrationPanel panel, QString (*loadQuery
     // No row reads as nobody. Compared trimmed: a CHECKER padded with blanks is still the same
     // inspector.
     const QString registered = trimBlanks(query->ColumnText(0));
+    query->CloseQuery();
 
     // A finished roll can be registered again only by whoever registered it under this date.
     if (registered != key.inspector && statusIs(w.vars.RollCheckStatus, production::kInspected)) {
-        query->CloseQuery();
         showRegistrationRefused(w.messages(), panel);
         return false;
     }
+    return true;
+}
 
-    if (!query->NextResult()) {
-        query->CloseQuery();
+bool Registration::loadRegistration(const QString &sql, bool *exists)
+{
+    DbQuery *query = w.query();
+    if (!query || !query->OpenQuery(sql, 1, 3)) {
+        if (query)
+            query->CloseQuery();
         w.showServerError();
         return false;
     }
     *exists = query->RecordCount() != 0 && !query->IsEof();
-    if (*exists && trimBlanks(query->ColumnText(13)) != key.inspector) {
+    if (*exists && trimBlanks(query->ColumnText(13)) != cardKey(false).inspector) {
         query->CloseQuery();
         showNotOwnRegistration(w.messages());
         return false;
