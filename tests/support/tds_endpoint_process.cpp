@@ -1,5 +1,7 @@
 #include "support/tds_endpoint_process.h"
 
+#include "db/db_connector.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -62,6 +64,16 @@ bool TdsEndpointProcess::start(const QString &databaseFile, QString *error, cons
 QString TdsEndpointProcess::serverField() const
 {
     return QStringLiteral("127.0.0.1,%1").arg(port_);
+}
+
+std::unique_ptr<DbConnector> TdsEndpointProcess::connector() const
+{
+    auto connector = std::make_unique<DbConnector>();
+    connector->Server = serverField();
+    connector->User = QStringLiteral("station");
+    connector->Password = QStringLiteral("secret");
+    connector->Database = QStringLiteral("MILL");
+    return connector;
 }
 
 QString TdsEndpointProcess::readLine(int timeoutMillis)

@@ -2,7 +2,10 @@
 
 #include <QProcess>
 #include <QString>
+#include <memory>
 #include <vector>
+
+class DbConnector;
 
 // The test TDS endpoint (build/bin/tds-endpoint) run as a child process on a free port of
 // 127.0.0.1, serving an SQLite file of the embedded schema. Ends with this object.
@@ -19,6 +22,9 @@ public:
     int port() const { return port_; }
     // The server field of a site configuration that points at it: "127.0.0.1,PORT".
     QString serverField() const;
+    // A connector to it as a site configuration would make one (it takes any login); not yet
+    // connected.
+    std::unique_ptr<DbConnector> connector() const;
 
     // One control command (see tests/tds-endpoint/tds_endpoint.h); "" when it was done, else why not.
     QString control(const QString &command);

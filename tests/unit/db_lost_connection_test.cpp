@@ -69,11 +69,7 @@ void DbLostConnectionTest::init()
     endpoint_ = std::make_unique<TdsEndpointProcess>();
     QString error;
     QVERIFY2(endpoint_->start(file, &error), qPrintable(error));
-    connector_ = std::make_unique<DbConnector>();
-    connector_->Server = endpoint_->serverField();
-    connector_->User = QStringLiteral("station");
-    connector_->Password = QStringLiteral("secret");
-    connector_->Database = QStringLiteral("MILL");
+    connector_ = endpoint_->connector();
 }
 
 void DbLostConnectionTest::cleanup()

@@ -107,11 +107,7 @@ bool DbQueryResultsTest::connect(bool overTheWire, bool noCountAtLogin)
         }
         if (noCountAtLogin && !endpoint_->control(QStringLiteral("nocount-at-login on")).isEmpty())
             return false;
-        connector_ = std::make_unique<DbConnector>();
-        connector_->Server = endpoint_->serverField();
-        connector_->User = QStringLiteral("station");
-        connector_->Password = QStringLiteral("secret");
-        connector_->Database = QStringLiteral("MILL");
+        connector_ = endpoint_->connector();
     } else {
         connector_ = std::make_unique<DbConnector>(dir_->path());
         connector_->Server = QStringLiteral("sqlite");

@@ -84,11 +84,7 @@ void DbTransactionBatchesTest::init()
     endpoint_ = std::make_unique<TdsEndpointProcess>();
     QString error;
     QVERIFY2(endpoint_->start(file, &error), qPrintable(error));
-    connector_ = std::make_unique<DbConnector>();
-    connector_->Server = endpoint_->serverField();
-    connector_->User = QStringLiteral("station");
-    connector_->Password = QStringLiteral("secret");
-    connector_->Database = QStringLiteral("MILL");
+    connector_ = endpoint_->connector();
     QVERIFY(connector_->Connect());
     QCOMPARE(connector_->Connection()->backend(), DbConnection::Backend::SqlServer);
     query_.SetConnection(connector_->Connection());

@@ -26,21 +26,11 @@ constexpr int kFreeMillis = 8000;
 
 const QString kCheckKey = QStringLiteral("JOB_DATE = '2026/12/08' AND CHECK_DATE = '2026/12/10'");
 
-std::unique_ptr<DbConnector> connectorTo(const TdsEndpointProcess &endpoint)
-{
-    auto connector = std::make_unique<DbConnector>();
-    connector->Server = endpoint.serverField();
-    connector->User = QStringLiteral("station");
-    connector->Password = QStringLiteral("secret");
-    connector->Database = QStringLiteral("MILL");
-    return connector;
-}
-
 // Runs one statement on a connection of its own: the first column of a query's first row,
 // "<done>" for a statement that is no query, "<failed>" when it fails.
 QString runAlone(const TdsEndpointProcess &endpoint, const QString &sql)
 {
-    const std::unique_ptr<DbConnector> connector = connectorTo(endpoint);
+    const std::unique_ptr<DbConnector> connector = endpoint.connector();
     if (!connector->Connect())
         return QStringLiteral("<no login>");
     DbQuery query;
@@ -155,7 +145,7 @@ void TdsEndpointSessionsTest::openTransactionHoldsItsRows()
     QFETCH(QString, answer);
     QFETCH(QString, afterward);
 
-    const std::unique_ptr<DbConnector> first = connectorTo(*endpoint_);
+    const std::unique_ptr<DbConnector> first = endpoint_->connector();
     QVERIFY(first->Connect());
     DbQuery query;
     query.SetConnection(first->Connection());

@@ -83,11 +83,7 @@ bool TdsEndpointTest::startEndpoint(const QString &collation)
         qWarning("%s", qPrintable(error));
         return false;
     }
-    connector_ = std::make_unique<DbConnector>();
-    connector_->Server = endpoint_->serverField();
-    connector_->User = QStringLiteral("station");
-    connector_->Password = QStringLiteral("secret");
-    connector_->Database = QStringLiteral("MILL");
+    connector_ = endpoint_->connector();
     return connector_->Connect() && connector_->Connection()->backend() == DbConnection::Backend::SqlServer;
 }
 
