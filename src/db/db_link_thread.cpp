@@ -12,9 +12,8 @@ DbLinkThread::DbLinkThread() : thread_(std::make_unique<QThread>()), context_(st
 
 DbLinkThread::~DbLinkThread()
 {
-    // The context goes on its own thread, the last thing that thread does.
-    QObject *context = context_.release();
-    QMetaObject::invokeMethod(context, [context] { delete context; }, Qt::BlockingQueuedConnection);
+    // The context is deleted on its own thread, as that thread finishes.
+    context_.release()->deleteLater();
     thread_->quit();
     thread_->wait();
 }
