@@ -9,7 +9,6 @@
 class InputHold : public QObject {
 public:
     void setHeld(bool held);
-    bool held() const { return held_; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
