@@ -124,8 +124,7 @@ int BenchStation::roundTrips()
     if (!overWire_ || !harness_.endpoint())
         return -1;
     // The station's connection logs in first, at start-up; the clock's own login comes later.
-    const std::vector<int> perConnection = harness_.endpoint()->requestsReceived();
-    return perConnection.empty() ? -1 : perConnection.front();
+    return harness_.endpoint()->firstConnectionRequests();
 }
 
 QString BenchStation::lastTitle()

@@ -125,3 +125,9 @@ std::vector<int> TdsEndpointProcess::requestsReceived()
         perConnection.push_back(words[i].toInt());
     return perConnection;
 }
+
+int TdsEndpointProcess::firstConnectionRequests()
+{
+    const std::vector<int> perConnection = requestsReceived();
+    return perConnection.empty() ? -1 : perConnection.front();
+}

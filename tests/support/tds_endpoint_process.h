@@ -35,6 +35,9 @@ public:
     // The requests (whole client messages) each connection has sent, in the order the endpoint
     // accepted them; empty when it cannot tell.
     std::vector<int> requestsReceived();
+    // Those of the first connection accepted (a station's own, which logs in first); -1 when
+    // there is none or the endpoint cannot tell.
+    int firstConnectionRequests();
 
     // Where the endpoint program is: STATION_BIN_DIR when set, else beside this program.
     static QString programPath();

@@ -61,7 +61,6 @@ private slots:
 
 private:
     bool connect(bool overTheWire, bool noCountAtLogin = false);
-    int requests();
 
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<TdsEndpointProcess> endpoint_;
@@ -117,12 +116,6 @@ bool DbQueryResultsTest::connect(bool overTheWire, bool noCountAtLogin)
         return false;
     query_.SetConnection(connector_->Connection());
     return true;
-}
-
-int DbQueryResultsTest::requests()
-{
-    const std::vector<int> perConnection = endpoint_->requestsReceived();
-    return perConnection.empty() ? -1 : perConnection.front();
 }
 
 void DbQueryResultsTest::resultsInOrder_data()
@@ -188,7 +181,7 @@ void DbQueryResultsTest::oneRoundTripOverTheWire()
     // One request for the batch, read to its end: no cancel follows it. Statements already ahead
     // are not sent again; opening something else drops the rest, which is then asked again.
     QVERIFY(connect(true));
-    int before = requests();
+    int before = endpoint_->firstConnectionRequests();
     QVERIFY(query_.ReadAhead({kStatus, kRolls, kNone}));
     QVERIFY(query_.OpenQuery(kStatus, 1, 3));
     QCOMPARE(rowsText(query_), QStringLiteral("N|"));
@@ -196,14 +189,14 @@ void DbQueryResultsTest::oneRoundTripOverTheWire()
     QVERIFY(query_.OpenQuery(kRolls, 1, 3));
     QCOMPARE(rowsText(query_), QStringLiteral("R1|one,R2|"));
     QVERIFY(query_.OpenQuery(kNone, 1, 3));
-    QCOMPARE(requests() - before, 1);
+    QCOMPARE(endpoint_->firstConnectionRequests() - before, 1);
 
-    before = requests();
+    before = endpoint_->firstConnectionRequests();
     QVERIFY(query_.ReadAhead({kRolls, kStatus}));
     QVERIFY(query_.OpenQuery(kNone, 1, 3));
     QVERIFY(query_.OpenQuery(kRolls, 1, 3));
     QCOMPARE(rowsText(query_), QStringLiteral("R1|one,R2|"));
-    QCOMPARE(requests() - before, 3);
+    QCOMPARE(endpoint_->firstConnectionRequests() - before, 3);
 }
 
 void DbQueryResultsTest::nothingStaleIsTaken()
@@ -219,10 +212,10 @@ void DbQueryResultsTest::nothingStaleIsTaken()
         const DbReadAhead ahead(&query_, {kStatus, kRolls});
     }
     QVERIFY(query_.ExecuteStatement(QStringLiteral("UPDATE MK_DAYMAKE SET CHK_STATUS = 'N' WHERE ROLL_NUM = 'R1'")));
-    const int before = requests();
+    const int before = endpoint_->firstConnectionRequests();
     QVERIFY(query_.OpenQuery(kStatus, 1, 3));
     QCOMPARE(query_.ColumnText(0), QStringLiteral("N"));
-    QCOMPARE(requests() - before, 1);
+    QCOMPARE(endpoint_->firstConnectionRequests() - before, 1);
 }
 
 void DbQueryResultsTest::injectedFaultsHoldAtTheOpening_data()

@@ -58,7 +58,6 @@ private slots:
     void transactionWithoutStatements();
 
 private:
-    int requests();
     QString read(const QString &select);
 
     std::unique_ptr<QTemporaryDir> dir_;
@@ -100,12 +99,6 @@ void DbTransactionBatchesTest::cleanup()
     dir_.reset();
 }
 
-int DbTransactionBatchesTest::requests()
-{
-    const std::vector<int> perConnection = endpoint_->requestsReceived();
-    return perConnection.empty() ? -1 : perConnection.front();
-}
-
 QString DbTransactionBatchesTest::read(const QString &select)
 {
     DbQuery query;
@@ -132,11 +125,11 @@ void DbTransactionBatchesTest::beginRidesWithTheFirstStatement()
     QFETCH(QString, row);
     QStringList seen;
     connector_->Connection()->setStatementObserver([&seen](const QString &s) { seen << s; });
-    const int before = requests();
+    const int before = endpoint_->firstConnectionRequests();
     {
         DbTransaction transaction(query_);
         QVERIFY(transaction.begun());
-        QCOMPARE(requests() - before, 0);
+        QCOMPARE(endpoint_->firstConnectionRequests() - before, 0);
         QVERIFY(runStep(query_, first, sql));
         // The begin's own answer is not taken for the statement's: its row, its count.
         if (!row.isEmpty())
@@ -148,7 +141,7 @@ void DbTransactionBatchesTest::beginRidesWithTheFirstStatement()
         QVERIFY(transaction.commit());
     }
     // Begin and first statement, the @@TRANCOUNT read, the second statement, the commit.
-    QCOMPARE(requests() - before, 4);
+    QCOMPARE(endpoint_->firstConnectionRequests() - before, 4);
     // The observer sees the statements as written, without the begin.
     QCOMPARE(seen.size(), 3);
     QVERIFY2(seen[0].startsWith(sql), qPrintable(seen[0]));
@@ -219,15 +212,15 @@ void DbTransactionBatchesTest::failedFirstBatchLeavesNoTransaction()
 void DbTransactionBatchesTest::transactionWithoutStatements()
 {
     // A rollback of nothing sends nothing; a commit of nothing sends its begin with it.
-    int before = requests();
+    int before = endpoint_->firstConnectionRequests();
     QVERIFY(query_.BeginTransaction());
     QVERIFY(query_.RollbackTransaction());
-    QCOMPARE(requests() - before, 0);
+    QCOMPARE(endpoint_->firstConnectionRequests() - before, 0);
 
-    before = requests();
+    before = endpoint_->firstConnectionRequests();
     QVERIFY(query_.BeginTransaction());
     QVERIFY(query_.CommitTransaction());
-    QCOMPARE(requests() - before, 1);
+    QCOMPARE(endpoint_->firstConnectionRequests() - before, 1);
     QCOMPARE(read(QStringLiteral("SELECT @@TRANCOUNT")), QStringLiteral("0"));
 }
 

@@ -285,10 +285,7 @@ void TdsEndpointTest::requestsOfStatementsAndTransactions()
     QVERIFY(startEndpoint(QStringLiteral("korean")));
     DbQuery query;
     query.SetConnection(connector_->Connection());
-    auto requests = [this] {
-        const std::vector<int> perConnection = endpoint_->requestsReceived();
-        return perConnection.empty() ? -1 : perConnection.front();
-    };
+    auto requests = [this] { return endpoint_->firstConnectionRequests(); };
     const QString noCountUpdate = QStringLiteral("SET NOCOUNT ON\r\nUPDATE MK_DAYMAKE SET CHK_STATUS = 'Y'");
     const QString select = QStringLiteral("SELECT CHK_STATUS FROM MK_DAYMAKE");
     const QString counted = QStringLiteral("UPDATE MK_DAYMAKE SET CHK_STATUS = 'N' WHERE CHK_STATUS = 'Y'");
