@@ -248,15 +248,25 @@ bool DbConnection::commitTransaction()
 {
     if (awayFromLink())
         return onLink([this] { return commitTransaction(); });
-    const bool committed = isOpen()
+    const bool wasOpen = isOpen();
+    const bool committed = wasOpen
                            && (backend_ == Backend::SqlServer
                                    ? runOnServer(batchText(QStringLiteral("COMMIT TRANSACTION")))
                                    : database().commit());
-    if (committed)
+    commitOutcomeUnknown_ = false;
+    if (committed) {
         transaction_ = Transaction::None;
-    else
-        noteFailure();
-    return committed;
+        return true;
+    }
+    noteFailure();
+    // The link died with the commit on its way: the server may have taken it before the answer
+    // was lost. Finding out is worth a login now rather than after the interval, which is there
+    // to spare a server that is away from a login at every touch.
+    if (wasOpen && backend_ == Backend::None && login_) {
+        commitOutcomeUnknown_ = true;
+        sinceLoginAttempt_.invalidate();
+    }
+    return false;
 }
 
 bool DbConnection::rollbackTransaction()

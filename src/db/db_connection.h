@@ -107,6 +107,9 @@ public:
     bool beginTransaction();
     bool commitTransaction();
     bool rollbackTransaction();
+    // After a failed commit: true when the link died on it, so the server may have committed
+    // or not. The next login may then go at once, to ask it which.
+    bool commitOutcomeUnknown() const { return commitOutcomeUnknown_; }
     // The batch to send for a statement already adapted: on SQL Server, with the begin of a
     // transaction still owed in front of it. Called just before the batch goes out; from then
     // on the transaction counts as open, even if the batch fails: the begin may have run, and
@@ -134,6 +137,7 @@ private:
     enum class Transaction { None, Owed, Open };
     Transaction transaction_ = Transaction::None;
     bool rowCountsOff_ = false;  // SET NOCOUNT ON holds on the SQL Server session
+    bool commitOutcomeUnknown_ = false;
     QString connectionName_;
     std::function<void(const QString &)> observer_;
     std::optional<QDateTime> fixedClock_;

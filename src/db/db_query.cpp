@@ -2,6 +2,7 @@
 
 #include "db/column_text.h"
 #include "db/db_connection.h"
+#include "db/odbc_link.h"
 #include "db/result_column_kind.h"
 
 #include <QRegularExpression>
@@ -37,9 +38,15 @@ bool DbQuery::OpenQuery(const QString &sql, int cursorType, int lockType)
     CloseQuery();
     if (connection_ && connection_->faultInjected(DbOperation::OpenQuery, sql))
         return false;
-    if (std::optional<std::optional<Rows>> kept = takeAhead(sql); kept && *kept) {
-        rows_ = std::move(**kept);
-        return true;
+    if (std::optional<Ahead> kept = takeAhead(sql)) {
+        // The server did not answer the batch in time: asked again, it would keep the inspector
+        // waiting as long once more.
+        if (kept->timedOut)
+            return false;
+        if (kept->rows) {
+            rows_ = std::move(*kept->rows);
+            return true;
+        }
     }
     std::optional<QSqlQuery> ran = run(sql);
     if (!ran)
@@ -66,7 +73,7 @@ bool DbQuery::ReadAhead(const QStringList &selects)
         return false;
     std::vector<std::optional<Rows>> results = runSelects(selects);
     for (qsizetype i = 0; i < selects.size(); ++i)
-        ahead_.push_back(Ahead{selects[i], std::move(results[i])});
+        ahead_.push_back(Ahead{selects[i], std::move(results[i]), !results[i] && timedOut_});
     return true;
 }
 
@@ -75,7 +82,7 @@ void DbQuery::DropReadAhead()
     ahead_.clear();
 }
 
-std::optional<std::optional<DbQuery::Rows>> DbQuery::takeAhead(const QString &sql)
+std::optional<DbQuery::Ahead> DbQuery::takeAhead(const QString &sql)
 {
     if (ahead_.empty())
         return std::nullopt;
@@ -83,9 +90,9 @@ std::optional<std::optional<DbQuery::Rows>> DbQuery::takeAhead(const QString &sq
         ahead_.clear();
         return std::nullopt;
     }
-    std::optional<Rows> rows = std::move(ahead_.front().rows);
+    Ahead kept = std::move(ahead_.front());
     ahead_.pop_front();
-    return rows;
+    return kept;
 }
 
 std::vector<std::optional<DbQuery::Rows>> DbQuery::runSelects(const QStringList &selects) const
@@ -108,8 +115,10 @@ std::vector<std::optional<DbQuery::Rows>> DbQuery::runSelects(const QStringList 
     // result failing, so the results after it are not read.
     for (qsizetype i = 0; i < selects.size(); ++i) {
         if (i > 0 && !ran->nextResult()) {
-            if (ran->lastError().isValid())
+            if (ran->lastError().isValid()) {
+                timedOut_ = odbcTimedOut(*ran);
                 connection_->noteFailure();
+            }
             break;
         }
         results[i] = readRows(*ran);
@@ -276,11 +285,13 @@ std::optional<QSqlQuery> DbQuery::run(const QStringList &statements, const QStri
         if (adapted.last().trimmed().isEmpty())
             return std::nullopt;
     }
+    timedOut_ = false;
     QSqlQuery query(connection_->database());
     // Forward-only goes out as a plain batch; a scrollable query would make FreeTDS open a
     // server cursor and fetch a row a round trip.
     query.setForwardOnly(true);
     if (!query.exec(connection_->batchText(adapted.join(QStringLiteral("\r\n"))))) {
+        timedOut_ = odbcTimedOut(query);
         connection_->noteFailure();
         // A statement may have turned the counts off and then failed: the next one must still be
         // read as it would be after a success.
@@ -302,6 +313,11 @@ bool DbQuery::CommitTransaction()
     if (connection_ && connection_->faultInjected(DbOperation::CommitTransaction, QString()))
         return false;  // as a commit the database refuses: the transaction stays open
     return connection_ && connection_->commitTransaction();
+}
+
+bool DbQuery::CommitOutcomeUnknown() const
+{
+    return connection_ && connection_->onLink([this] { return connection_->commitOutcomeUnknown(); });
 }
 
 bool DbQuery::RollbackTransaction()

@@ -35,9 +35,9 @@ public:
     // its rows from there. One whose result did not come back whole (it failed, or a statement
     // before it did; over ODBC a failure can also show on an empty result before it) is asked
     // again by itself when it is opened, so the caller sees what it would have seen asking them
-    // one by one. Opening anything else, any other statement of this query and DropReadAhead
-    // drop what is left. Statements already ahead in that order are not sent again; the embedded
-    // file answers within a frame and sends nothing ahead. Each statement sent is seen by the
+    // one by one; unless the batch failed on the statement timeout: it then fails as it is. Opening anything else, any
+    // other statement of this query and DropReadAhead drop what is left. Statements already ahead in that order are not
+    // sent again; the embedded file answers within a frame and sends nothing ahead. Each statement sent is seen by the
     // statement observer when it goes. True when this call sent a batch.
     bool ReadAhead(const QStringList &selects);
     void DropReadAhead();
@@ -68,6 +68,9 @@ public:
     bool BeginTransaction();
     bool CommitTransaction();
     bool RollbackTransaction();
+    // After a failed CommitTransaction: true when the link died on the commit, so it may have
+    // been committed; only a read of what it wrote, once the link is back, tells.
+    bool CommitOutcomeUnknown() const;
 
 private:
     struct Cell {
@@ -85,17 +88,20 @@ private:
     std::optional<Rows> readRows(QSqlQuery &query) const;
     // The results of the SELECTs of ReadAhead, each its rows or nothing when it did not come back.
     std::vector<std::optional<Rows>> runSelects(const QStringList &selects) const;
-    // The rows kept ahead for this statement, when it is the next one kept; nothing, and
-    // whatever was kept dropped, when another statement comes first.
-    std::optional<std::optional<Rows>> takeAhead(const QString &sql);
 
     std::shared_ptr<DbConnection> connection_;
     Rows rows_;
     struct Ahead {
         QString sql;
-        std::optional<Rows> rows;  // nothing: to be asked again
+        std::optional<Rows> rows; // nothing: to be asked again
+        bool timedOut = false; // or, when the server did not answer in time, failed as it is
     };
+    // The rows kept ahead for this statement, when it is the next one kept; nothing, and
+    // whatever was kept dropped, when another statement comes first.
+    std::optional<Ahead> takeAhead(const QString &sql);
     std::deque<Ahead> ahead_;
+    // The last batch run failed on the statement timeout.
+    mutable bool timedOut_ = false;
     int current_ = 0;
     int rowsAffected_ = -1;
     bool background_ = false;

@@ -24,11 +24,15 @@ public:
         if (!begun_ || ended_)
             return false;
         ended_ = query_.CommitTransaction();
+        outcomeUnknown_ = !ended_ && query_.CommitOutcomeUnknown();
         return ended_;
     }
+    // After a failed commit: the link died on it, so it may have been committed after all.
+    bool outcomeUnknown() const { return outcomeUnknown_; }
 
 private:
     DbQuery &query_;
     bool begun_;
     bool ended_ = false;
+    bool outcomeUnknown_ = false;
 };

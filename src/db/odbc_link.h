@@ -7,3 +7,9 @@ class QSqlDatabase;
 // given up after a statement timeout the server never acknowledged. An ordinary statement error
 // leaves the link alive. False when it cannot be told.
 bool odbcLinkDead(const QSqlDatabase &database);
+
+class QSqlQuery;
+
+// Whether the last failure of this ODBC statement was its timeout (SQLSTATE HYT00, or S1T00 as ODBC 2 names it): the
+// server did not answer in time and the driver cancelled the statement. False when it cannot be told.
+bool odbcTimedOut(const QSqlQuery &query);

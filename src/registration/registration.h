@@ -46,6 +46,10 @@ public:
     void SPPoor_SUB1_SAVE_Click();
     void SPPoor_SUB2_SAVE_Click();
 
+    // What came of a save: written; not written (a failure, or the row changed meanwhile); refused
+    // as the lookup refuses a roll; or, inside a save only, unknown as the link died on the commit.
+    enum class SaveOutcome { Saved, NotSaved, Shipped, Merged, Missing, Unknown };
+
 private:
     // LBDPoor(13) := the sum of the piece-count boxes, after every key and edit.
     void recomputeCountTotal();
@@ -64,14 +68,31 @@ private:
     // shown) when it does not open or when today's row belongs to another inspector. *exists says
     // whether there is a row.
     bool loadRegistration(const QString &sql, bool *exists);
-    // The registration statement, made from the others as the save's transaction reads them
-    // (all 0 unless readOthers); nothing when it cannot be made from them.
-    using StatementFor = std::function<std::optional<QString>(const WeightOthers &others)>;
-    // The registration statement and the status statement in one transaction; false, with
-    // nothing written, when either fails, when an insert finds the roll registered for the day
-    // by another station since the panel opened, or when the statement cannot be made.
-    bool writeRegistration(const StatementFor &statement, const QString &status, bool statusAsQuery,
-                           const RegistrationKey &key, bool readOthers);
+    // What a save writes and where: enough to write it and, when the answer to its commit is
+    // lost, to look for it afterwards.
+    struct Save {
+        RegistrationPanel panel;
+        RegistrationKey key;
+        bool inserting;
+        KindValues values{};  // as written, once the save has made its statement
+    };
+    // The values to write, made from the others as the save's transaction reads them (all 0 for
+    // the counts); nothing when they cannot be made from them.
+    using ValuesFor = std::function<std::optional<KindValues>(const WeightOthers &others)>;
+    // Writes the registration row and the roll's status as the panel's save does, first settling
+    // a save of the same row whose commit went unanswered; never Unknown.
+    SaveOutcome save(Save save, const ValuesFor &values);
+    // The registration statement and the status statement in one transaction. Nothing is written
+    // when either fails, when the roll can no longer be registered (shipped, merged or gone, as
+    // the lookup would judge it now), when an insert finds the roll registered for the day by
+    // another station since the panel opened, or when the values cannot be made. Unknown when the
+    // link died on the commit.
+    SaveOutcome writeRegistration(Save &save, const ValuesFor &values);
+    // Whether what the save wrote is in the database: its row with its values and the roll
+    // marked inspected. Nothing when the server cannot be asked.
+    std::optional<bool> writtenIsThere(const Save &save);
+    // The message of a save's outcome; a saved roll returns to the inspector panel.
+    void finishSave(SaveOutcome outcome);
     void returnToInspectorPanel();
 
     Frmfac &w;
@@ -79,4 +100,7 @@ private:
     // As read by the last opening of the weight panel, for the checks before the confirmation;
     // the save itself reads them again under its lock.
     WeightOthers weightOthers_{};
+    // A save whose commit went unanswered and could not be looked up at once; the next save of
+    // the same row looks it up first, so that a save that did go through is not inserted again.
+    std::optional<Save> unconfirmed_;
 };

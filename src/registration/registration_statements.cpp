@@ -119,6 +119,24 @@ QString RegistrationRowLockQuery(const RegistrationKey &key, bool withLot, bool 
     return join(lines + (withLot ? updateConditionLines(key) : conditionLines(key)));
 }
 
+QString RollStatusQuery(const QString &rollNumber, bool locked)
+{
+    return join(
+        {QStringLiteral("SELECT CHULHA_STATUS, CHK_STATUS"),
+         locked ? QStringLiteral("FROM MK_DAYMAKE WITH (UPDLOCK, HOLDLOCK)") : QStringLiteral("FROM MK_DAYMAKE"),
+         QStringLiteral("WHERE ROLL_NUM = '%1'").arg(sqlText(rollNumber))});
+}
+
+QString WrittenRowQuery(const RegistrationKey &key, bool weights, bool withLot)
+{
+    QStringList columns;
+    for (int k = 0; k < kDefectKindCount; ++k)
+        columns << (weights ? weightColumn(k) : countColumn(k));
+    return join(QStringList{QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")),
+                            QStringLiteral("       , CHECKER, UP_SCODE"), QStringLiteral("FROM MK_CHECK")}
+                + (withLot ? updateConditionLines(key) : conditionLines(key)));
+}
+
 QString CountLoadQuery(const RegistrationKey &key)
 {
     QStringList columns;

@@ -16,6 +16,8 @@ struct RegistrationKey {
     QString dayGubun;    // DAY_GUBUN
     QString iptCode;     // IPT_CODE, the station "01" to "04"
     QString inspector;   // CHECKER, INS_SCODE, UP_SCODE: the signed-in inspector's code
+
+    bool operator==(const RegistrationKey &) const = default;
 };
 
 // One value a kind, as it goes into a statement: a whole number of pieces or a decimal weight,
@@ -31,6 +33,14 @@ QString RegistrationCheckQuery(const RegistrationKey &key);
 // A weight save also reads there, under the same lock, the other columns' sums of the kinds shown
 // as sums (see lockedOthersColumn), so that what it writes keeps the sums the inspector confirmed.
 QString RegistrationRowLockQuery(const RegistrationKey &key, bool withLot, bool withWeightOthers = false);
+
+// The roll's production rows as the lookup judges them: CHULHA_STATUS, CHK_STATUS. Locked, inside a
+// save's transaction, the rows stay as read until it ends: another station's merge of the roll,
+// or another program's shipping of it, waits for the save or goes first and is seen here.
+QString RollStatusQuery(const QString &rollNumber, bool locked);
+// The row a save wrote, where it wrote it: the thirteen columns of the panel's kinds as written
+// (not read as sums), CHECKER, UP_SCODE. Asked when the answer to the save's commit was lost.
+QString WrittenRowQuery(const RegistrationKey &key, bool weights, bool withLot);
 
 // The stored counts, kind 0 to 12, then CHECKER (column 13).
 QString CountLoadQuery(const RegistrationKey &key);

@@ -34,14 +34,7 @@ void Registration::SPPoor_SUB1_SAVE_Click()
         w.ui.SPPoor_SUB1->hide();
         return;
     }
-    const RegistrationKey key = cardKey(true);
-    const QString statement = w.vars.RegistrationMode == QLatin1String("I") ? CountInsertStatement(key, counts)
-                                                                              : CountUpdateStatement(key, counts);
-    const auto countStatement = [&statement](const WeightOthers &) { return std::optional<QString>(statement); };
-    if (!writeRegistration(countStatement, CountStatusStatement(key.rollNumber), false, key, false)) {
-        showSaveFailed(w.messages());
-        return;
-    }
-    showSaved(w.messages());
-    returnToInspectorPanel();
+    const bool inserting = w.vars.RegistrationMode == QLatin1String("I");
+    finishSave(save(Save{RegistrationPanel::Counts, cardKey(true), inserting},
+                    [&counts](const WeightOthers &) { return std::optional<KindValues>(counts); }));
 }

@@ -35,11 +35,10 @@ void Registration::SPPoor_SUB2_SAVE_Click()
         w.ui.SPPoor_SUB2->hide();
         return;
     }
-    const RegistrationKey key = cardKey(true);
     const bool inserting = w.vars.RegistrationMode == QLatin1String("I");
     // The own parts from the others as they stand when the save writes: another program may have
     // changed them since the opening, and the sums must stay what the inspector confirmed.
-    const auto weightStatement = [&](const WeightOthers &others) -> std::optional<QString> {
+    const auto ownParts = [&entered](const WeightOthers &others) -> std::optional<KindValues> {
         KindValues weights;
         for (int k = 0; k < kDefectKindCount; ++k) {
             const std::optional<QString> own = ownPartOfWeight(entered[k], others[k]);
@@ -47,12 +46,7 @@ void Registration::SPPoor_SUB2_SAVE_Click()
                 return std::nullopt;
             weights[k] = *own;
         }
-        return inserting ? WeightInsertStatement(key, weights) : WeightUpdateStatement(key, weights);
+        return weights;
     };
-    if (!writeRegistration(weightStatement, WeightStatusStatement(key.rollNumber), true, key, true)) {
-        showSaveFailed(w.messages());
-        return;
-    }
-    showSaved(w.messages());
-    returnToInspectorPanel();
+    finishSave(save(Save{RegistrationPanel::Weights, cardKey(true), inserting}, ownParts));
 }

@@ -76,6 +76,8 @@ QString TdsEndpoint::control(const QString &line)
         dropBatch_ = rest;
     } else if (command == QLatin1String("drop-commit")) {
         dropCommit_ = true;
+    } else if (command == QLatin1String("lose-commit-answer") && (rest.isEmpty() || rest == QLatin1String("stop"))) {
+        loseCommitAnswer_ = rest == QLatin1String("stop");
     } else if (command == QLatin1String("hold") && !rest.isEmpty()) {
         return hold(rest);
     } else if (command == QLatin1String("release")) {
@@ -167,6 +169,11 @@ void TdsEndpoint::countRequest(int session)
 bool TdsEndpoint::takeCommitDrop()
 {
     return std::exchange(dropCommit_, false);
+}
+
+std::optional<bool> TdsEndpoint::takeCommitAnswerLoss()
+{
+    return std::exchange(loseCommitAnswer_, std::nullopt);
 }
 
 void TdsEndpoint::log(const QString &line) const

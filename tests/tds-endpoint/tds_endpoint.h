@@ -40,6 +40,8 @@ public:
     //                         were left waiting are closed, as a restarted server would)
     //   drop-batch TEXT       the next batch containing TEXT closes its connection unanswered
     //   drop-commit           the next commit closes its connection before committing
+    //   lose-commit-answer [stop]   the next commit is committed, and its connection closes
+    //                         before the answer; with stop, the endpoint then stops too
     //   clock YYYY-MM-DD HH:MM:SS[.mmm] | clock now    what GETDATE() answers
     //   connections           "ok N": how many connections it has accepted since it began
     //   hold SQL              a session of the endpoint's own, as another program of the mill, begins
@@ -71,6 +73,8 @@ public:
     const tds::TlsCredentials &tlsCredentials() const { return tlsCredentials_; }
     void log(const QString &line) const;
     bool takeCommitDrop();
+    // Whether the commit about to run is to lose its answer: nothing, or whether to stop after.
+    std::optional<bool> takeCommitAnswerLoss();
     // --latency-ms: what a distant server adds to every answer, so its round trips can be counted
     // and felt here. The sessions delay their writes by it.
     void setLatency(int millis) { latencyMillis_ = millis; }
@@ -98,6 +102,7 @@ private:
     bool hung_ = false;
     QString dropBatch_;
     bool dropCommit_ = false;
+    std::optional<bool> loseCommitAnswer_;  // whether to stop after
     std::optional<QDateTime> clock_;
     std::unique_ptr<SessionWorker> holder_;
     ServerFaults faults_;

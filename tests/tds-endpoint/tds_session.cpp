@@ -121,6 +121,14 @@ void TdsSession::post(const std::function<void(SessionStore &, tds::Writer &)> &
 void TdsSession::finished(const QByteArray &tokens)
 {
     running_ = false;
+    // The commit has run; the client never hears so.
+    if (const std::optional<bool> stopAfter = std::exchange(loseAnswer_, std::nullopt)) {
+        if (*stopAfter)
+            endpoint_.control(QStringLiteral("stop"));
+        else
+            drop();
+        return;
+    }
     if (attentionPending_) {
         // What the statement sent before it stopped is discarded by the client anyway.
         attentionPending_ = false;
@@ -221,6 +229,8 @@ void TdsSession::batch(const QByteArray &payload)
         drop();
         return;
     }
+    if (commitAlone.match(sql).hasMatch())
+        loseAnswer_ = endpoint_.takeCommitAnswerLoss();
     const QString now = endpoint_.nowText();
     const bool victim = endpoint_.faults().takeDeadlock(sql);
     post([sql, now, victim, faults = endpoint_.faults()](SessionStore &store, tds::Writer &out) {

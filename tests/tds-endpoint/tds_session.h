@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QTcpSocket;
 class SessionWorker;
@@ -53,5 +54,8 @@ private:
     bool running_ = false;           // a request is with the worker
     bool attentionPending_ = false;  // an ATTENTION came while it was
     bool waiting_ = false;
+    // The request with the worker is a commit whose answer is to be lost (and whether the
+    // endpoint then stops).
+    std::optional<bool> loseAnswer_;
     int number_;  // in the order accepted, for the endpoint's request counts
 };
