@@ -12,8 +12,11 @@ public:
 
     using QLabel::QLabel;
 
-    // The font the text is drawn in now.
+    // The font the text is drawn in now: the label's own when the text fits textRect().
     QFont fittedFont() const;
+    // Where the text is drawn, as QLabel draws it: the contents less the margin and the indent.
+    // What fits is measured against this, so a text is shrunk as soon as a letter would be cut.
+    QRect textRect() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

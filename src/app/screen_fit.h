@@ -23,3 +23,11 @@ struct ScreenFit {
 // too (1.40625 on 1920 x 1080; below 1 on a smaller screen), and centred. A screen of the
 // design's size gets factor 1 and no margin, so it keeps the design's exact layout.
 ScreenFit fitDesign(QSize screen, QSize design);
+
+// The scale factor to give Qt for a factor above 1 on this screen (in device pixels): the factor
+// itself, or one within a fraction of a device pixel of it at which the screen is a whole number
+// of Qt's pixels both ways. Qt keeps window sizes in whole pixels of its own and rounds them to
+// the screen's: at 2560 x 1440 and 1.875 the screen is 1365.33 of them wide, Qt takes it as 1365,
+// and a window of 1365 is 2559 device pixels, so the full-screen host would leave the screen's
+// last column to the desktop. At 1.87523 the 1365 are 2560 device pixels and the 768 still 1440.
+qreal wholePixelScaleFactor(QSize screen, qreal factor);

@@ -30,9 +30,10 @@ ScreenFit scaleToScreen(int argc, char **argv, QSize design)
     // in device pixels.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qunsetenv("QT_SCALE_FACTOR");
-    const ScreenFit fit = fitDesign(measureScreen(argc, argv), design);
+    const QSize screen = measureScreen(argc, argv);
+    const ScreenFit fit = fitDesign(screen, design);
     if (!qFuzzyCompare(fit.qtFactor(), qreal(1)))
-        qputenv("QT_SCALE_FACTOR", QByteArray::number(fit.qtFactor(), 'g', 12));
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(wholePixelScaleFactor(screen, fit.qtFactor()), 'g', 12));
     // Qt's default, stated because fractional factors are the point: none is rounded.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     return fit;
