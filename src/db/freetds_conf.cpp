@@ -1,6 +1,6 @@
 #include "db/freetds_conf.h"
+#include "db/bounded_file_read.h"
 
-#include <QFile>
 #include <QStringList>
 
 namespace freetds_conf {
@@ -160,6 +160,7 @@ bool FreeTdsEntryLeadsTo(const QByteArray &conf, const QString &host)
 
 bool FreeTdsConfLeadsTo(const QString &confPath, const QString &host)
 {
-    QFile file(confPath);
-    return file.open(QIODevice::ReadOnly) && FreeTdsEntryLeadsTo(file.readAll(), host);
+    // A file that cannot be read as a configuration is no entry: the station connects without it.
+    const FileBytes conf = ReadRegularFile(confPath, kSharedConfigMaxBytes);
+    return conf.error.isEmpty() && FreeTdsEntryLeadsTo(conf.content, host);
 }

@@ -35,6 +35,8 @@ std::optional<FreeTdsServerEntry> FindFreeTdsServerEntry(const QByteArray &conf,
 // ca file, check certificate hostname) hold for the station too. A section that names another
 // host (written by hand, or left from an earlier server) is not used.
 bool FreeTdsEntryLeadsTo(const QByteArray &conf, const QString &host);
+// The same for the file at confPath, read as ReadRegularFile does: one that is missing or no
+// configuration (a device, a FIFO, larger than kSharedConfigMaxBytes) leads nowhere.
 bool FreeTdsConfLeadsTo(const QString &confPath, const QString &host);
 
 // The line syntax FreeTDS reads, for the writer of entries.

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 const FreeTdsServerEntry kMillDb{QStringLiteral("MillDb"), QStringLiteral("MillDb"), 14580, QStringLiteral("7.0")};
@@ -149,6 +151,41 @@ private slots:
         QFETCH(QByteArray, conf);
         QFETCH(bool, leads);
         QCOMPARE(FreeTdsEntryLeadsTo(conf, QStringLiteral("MillDb")), leads);
+    }
+
+    // The file FREETDSCONF names is read at every login: what is no configuration (a device, a
+    // FIFO nobody writes, a file of hundreds of megabytes) is taken as no file, at once, and the
+    // station connects without the entry.
+    void oddFileIsTakenAsNone_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("leads");
+        QTest::newRow("the entry in a regular file") << "regular" << true;
+        QTest::newRow("a link to /dev/zero") << "zero" << false;
+        QTest::newRow("a FIFO") << "fifo" << false;
+        QTest::newRow("a folder") << "folder" << false;
+        QTest::newRow("the entry first in a file of 64 MB") << "huge" << false;
+    }
+    void oddFileIsTakenAsNone()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, leads);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("freetds.conf"));
+        if (kind == "regular" || kind == "huge") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(kMillDbSection) > 0);
+            if (kind == "huge")
+                QVERIFY(file.resize(64 << 20));  // sparse: costs the disk nothing
+        }
+        if (kind == "zero")
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        if (kind == "fifo")
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0644) == 0);
+        if (kind == "folder")
+            QVERIFY(QDir().mkdir(path));
+        QCOMPARE(FreeTdsConfLeadsTo(path, QStringLiteral("MillDb")), leads);
     }
 
     void fileIsCreatedOrUpdated()

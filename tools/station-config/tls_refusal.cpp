@@ -1,8 +1,8 @@
 #include "tls_refusal.h"
 
+#include "db/bounded_file_read.h"
 #include "db/sql_server_address.h"
 
-#include <QFile>
 #include <QStringList>
 
 namespace {
@@ -91,7 +91,7 @@ QString explainTlsRefusal(const QString &serverField)
         return QString();
     const TlsOffer offer = probeTlsOffer(address.host, address.port, kOfferTimeoutMillis);
     const QString path = gnuTlsConfigPath();
-    QFile file(path);
-    const QByteArray config = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    // Read as the station's shared files are: a file that is no configuration counts as none.
+    const QByteArray config = ReadRegularFile(path, kSharedConfigMaxBytes).content;
     return tlsRefusalLine(offer, path, config);
 }
