@@ -153,6 +153,33 @@ private slots:
         QCOMPARE(FreeTdsEntryLeadsTo(conf, QStringLiteral("MillDb")), leads);
     }
 
+    // What the site demands of the connection to the server, as FreeTDS settles it: the server's
+    // sections over [global], a later line over an earlier one.
+    void serverSettingIsReadAsFreeTdsReadsIt_data()
+    {
+        QTest::addColumn<QByteArray>("conf");
+        QTest::addColumn<QString>("encryption"); // "(none)": not set
+        QTest::newRow("in the entry") << kMillDbSection + "\tencryption = require ; site rule\n" << "require";
+        QTest::newRow("from [global]") << "[global]\n\tencryption = require\n" + kMillDbSection << "require";
+        QTest::newRow("the entry over [global]")
+            << QByteArray("[milldb]\n\tencryption = off\n[global]\n\tencryption = require\n") << "off";
+        QTest::newRow("a later section of the name") << kMillDbSection
+                                                            + "\tencryption = off\n[MILLDB]\n\tEncryption = "
+                                                              "request\n"
+                                                     << "request";
+        QTest::newRow("another server's, or commented out")
+            << "[other]\n\tencryption = require\n" + kMillDbSection + "#\tencryption = require\n"
+            << "(none)";
+    }
+    void serverSettingIsReadAsFreeTdsReadsIt()
+    {
+        QFETCH(QByteArray, conf);
+        QFETCH(QString, encryption);
+        QCOMPARE(FreeTdsServerSetting(conf, QStringLiteral("MillDb"), QStringLiteral("encryption"))
+                     .value_or(QStringLiteral("(none)")),
+                 encryption);
+    }
+
     // The file FREETDSCONF names is read at every login: what is no configuration (a device, a
     // FIFO nobody writes, a file of hundreds of megabytes) is taken as no file, at once, and the
     // station connects without the entry.

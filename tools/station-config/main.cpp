@@ -28,8 +28,8 @@ int usage(QTextStream &err)
         << Qt::endl
         << "Exit codes:" << Qt::endl
         << "  " << kExitDone << "  done; check: ready" << Qt::endl
-        << "  " << kExitFileUnusable << "  write: nothing written (values refused, FILE not a regular file);"
-        << Qt::endl
+        << "  " << kExitFileUnusable
+        << "  write: nothing written (values refused, no password, FILE not a regular file);" << Qt::endl
         << "     show, check, register: FILE cannot be read" << Qt::endl
         << "  " << kExitUsage << "  wrong arguments" << Qt::endl
         << "  " << kCheckNotConnected << "  check: no connection" << Qt::endl
@@ -41,9 +41,11 @@ int usage(QTextStream &err)
         << "  " << kRegisterNotAllowed << "  write, register: FILE is written and read, but odbc.ini or freetds.conf"
         << Qt::endl
         << "     could not be written; the message says what to run instead" << Qt::endl
-        << "  " << kCheckTlsRefused << "  check: no connection, as this machine's TLS library refuses what the server"
+        << "  " << kCheckTlsRefused << "  check: no connection, as the TLS handshake fails: this machine's TLS library"
         << Qt::endl
-        << "     offers (a TLS: line says what and how to allow it for the station alone)" << Qt::endl
+        << "     refuses what the server offers, or the server fails what FreeTDS's entry for it demands (encryption,"
+        << Qt::endl
+        << "     a trusted certificate naming the host); a TLS: line says which and the remedy" << Qt::endl
         << "  " << kCheckServerRisks << "  check: all there, but the SQL Server would make the station go wrong"
         << Qt::endl
         << "     (risk: lines)" << Qt::endl;
