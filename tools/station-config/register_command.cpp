@@ -85,8 +85,9 @@ int RunRegisterCommand(const QString &filePath, QTextStream &out, QTextStream &e
         return kExitDone;
 
     if (::geteuid() == 0)
-        err << "station-config: make " << failed.join(QStringLiteral(" and "))
-            << " a regular file in an existing folder, then run: " << RegisterCommandLine(filePath) << Qt::endl;
+        err << "station-config: make " << failed.join(QStringLiteral(" and ")) << " a regular file of at most "
+            << kSharedConfigMaxBytes << " bytes in an existing folder, then run: " << RegisterCommandLine(filePath)
+            << Qt::endl;
     else
         err << "station-config: only the administrator may write " << failed.join(QStringLiteral(" and "))
             << " on a normal install; run: " << RegisterCommandLine(filePath) << Qt::endl;
