@@ -1,3 +1,4 @@
+#include "app/core_files.h"
 #include "app/dialog_message_boxes.h"
 #include "app/frmfac.h"
 #include "app/instance_lock.h"
@@ -12,6 +13,8 @@
 
 int main(int argc, char *argv[])
 {
+    // Before anything reads the site configuration: the password must never reach a core file.
+    ForbidCoreFiles();
     const StartOptions options = startOptions(argc, argv);
     ScreenFit fit;
     if (options.fillScreen)

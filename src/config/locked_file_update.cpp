@@ -1,4 +1,5 @@
 #include "config/locked_file_update.h"
+#include "db/bounded_file_read.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -59,27 +60,11 @@ bool openLocked(const QByteArray &path, const QDeadlineTimer &deadline, Fd &fd, 
             return false;
         if (!lockWithin(fd.get(), deadline))
             return false;
-        struct stat now {};
+        struct stat now{};
         if (::stat(path.constData(), &now) == 0 && sameFile(now, st))
             return true;
         if (deadline.hasExpired())
             return false;
-    }
-}
-
-bool readAll(int fd, QByteArray &content)
-{
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0)
-            return true;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        content.append(buffer, n);
     }
 }
 
@@ -122,8 +107,7 @@ bool replaceWith(const QByteArray &path, const struct stat &target, const QByteA
 
 }  // namespace
 
-bool UpdateSharedFile(const QString &path, const std::function<QByteArray(const QByteArray &)> &edit,
-                      int lockWaitMs)
+bool UpdateSharedFile(const QString &path, const std::function<QByteArray(const QByteArray &)> &edit, int lockWaitMs)
 {
     const QFileInfo info(path);
     const QString resolved = info.isSymLink() ? info.symLinkTarget() : path;
@@ -131,12 +115,13 @@ bool UpdateSharedFile(const QString &path, const std::function<QByteArray(const 
     const QDeadlineTimer deadline(lockWaitMs);
 
     Fd fd;
-    struct stat st {};
+    struct stat st{};
     if (!openLocked(encoded, deadline, fd, st))
         return false;
-    QByteArray current;
-    if (!readAll(fd.get(), current))
+    const FileBytes read = ReadOpenFile(fd.get(), kSharedConfigMaxBytes);
+    if (!read.error.isEmpty())
         return false;
+    const QByteArray &current = read.content;
     const QByteArray updated = edit(current);
     if (updated == current)
         return true;

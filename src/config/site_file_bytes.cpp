@@ -1,50 +1,6 @@
 #include "config/site_file_bytes.h"
 
-#include <QFile>
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 SiteFileBytes ReadSiteFileBytes(const QString &path)
 {
-    SiteFileBytes result;
-    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        result.error = QString::fromLocal8Bit(std::strerror(errno));
-        return result;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        result.error = QStringLiteral("not a regular file");
-        return result;
-    }
-    // One byte more than allowed tells a file that is too large, even one still growing.
-    QByteArray buffer(kSiteFileMaxBytes + 1, Qt::Uninitialized);
-    qsizetype total = 0;
-    while (total < buffer.size()) {
-        const ssize_t n = ::read(fd, buffer.data() + total, size_t(buffer.size() - total));
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            result.error = QString::fromLocal8Bit(std::strerror(errno));
-            ::close(fd);
-            return result;
-        }
-        total += n;
-    }
-    ::close(fd);
-    if (total > kSiteFileMaxBytes) {
-        result.error = QStringLiteral("larger than %1 bytes").arg(kSiteFileMaxBytes);
-        return result;
-    }
-    buffer.truncate(total);
-    result.content = buffer;
-    return result;
+    return ReadRegularFile(path, kSiteFileMaxBytes);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QByteArray>
+#include "db/bounded_file_read.h"
+
 #include <QString>
 
 // The most a site configuration file can hold: one line of five fields, each field at most
@@ -8,10 +9,7 @@
 // A larger file is no site configuration.
 inline constexpr qsizetype kSiteFileMaxBytes = 4096;
 
-struct SiteFileBytes {
-    QByteArray content;
-    QString error;  // empty when content is the whole file
-};
+using SiteFileBytes = FileBytes;
 
 // The bytes of the site configuration file. Only a regular file (a link to one is followed) of
 // at most kSiteFileMaxBytes is read; a FIFO, a device, a folder or a larger file gives an error

@@ -1,6 +1,6 @@
 #include "db/freetds_conf.h"
+#include "db/bounded_file_read.h"
 
-#include <QFile>
 #include <QStringList>
 
 namespace freetds_conf {
@@ -158,8 +158,27 @@ bool FreeTdsEntryLeadsTo(const QByteArray &conf, const QString &host)
     return entryHost && entryHost->compare(host, Qt::CaseInsensitive) == 0;
 }
 
+std::optional<QString> FreeTdsServerSetting(const QByteArray &conf, const QString &name, const QString &setting)
+{
+    std::optional<QString> inEntry;
+    std::optional<QString> inGlobal;
+    std::optional<QString> *current = nullptr;
+    for (const QString &line : QString::fromLatin1(conf).split(u'\n')) {
+        if (const auto section = freetdsSectionName(line)) {
+            current = section->compare(name, Qt::CaseInsensitive) == 0                       ? &inEntry
+                      : section->compare(QStringLiteral("global"), Qt::CaseInsensitive) == 0 ? &inGlobal
+                                                                                             : nullptr;
+            continue;
+        }
+        if (current && isSettingLine(line) && settingName(line) == setting)
+            *current = settingValue(line);
+    }
+    return inEntry ? inEntry : inGlobal;
+}
+
 bool FreeTdsConfLeadsTo(const QString &confPath, const QString &host)
 {
-    QFile file(confPath);
-    return file.open(QIODevice::ReadOnly) && FreeTdsEntryLeadsTo(file.readAll(), host);
+    // A file that cannot be read as a configuration is no entry: the station connects without it.
+    const FileBytes conf = ReadRegularFile(confPath, kSharedConfigMaxBytes);
+    return conf.error.isEmpty() && FreeTdsEntryLeadsTo(conf.content, host);
 }

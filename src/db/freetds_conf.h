@@ -35,7 +35,14 @@ std::optional<FreeTdsServerEntry> FindFreeTdsServerEntry(const QByteArray &conf,
 // ca file, check certificate hostname) hold for the station too. A section that names another
 // host (written by hand, or left from an earlier server) is not used.
 bool FreeTdsEntryLeadsTo(const QByteArray &conf, const QString &host);
+// The same for the file at confPath, read as ReadRegularFile does: one that is missing or no
+// configuration (a device, a FIFO, larger than kSharedConfigMaxBytes) leads nowhere.
 bool FreeTdsConfLeadsTo(const QString &confPath, const QString &host);
+
+// The value FreeTDS takes for `setting` ("encryption", "ca file") when it connects to the server
+// `name`: the last one in a section of that name, else the last one in [global], as FreeTDS
+// reads [global] first. Nothing when neither sets it.
+std::optional<QString> FreeTdsServerSetting(const QByteArray &conf, const QString &name, const QString &setting);
 
 // The line syntax FreeTDS reads, for the writer of entries.
 namespace freetds_conf {

@@ -74,8 +74,13 @@ etc="$root/opt/roll-station/etc"
 # The installed station finds its system folder beside its bin/ and, once its start-up has read
 # the site configuration and connected, registers the data source for the mill's other programs.
 mkdir -p "$scratch/odbc"
-QT_QPA_PLATFORM=offscreen ODBCSYSINI="$scratch/odbc" FREETDSCONF="$scratch/odbc/freetds.conf" \
-    "$bin/roll-station" >"$scratch/station.log" 2>&1 &
+# Started as from a shell that allows core files: the station, which holds the password, turns
+# them off for itself.
+(
+    ulimit -c unlimited 2>/dev/null || ulimit -c 1024
+    exec env QT_QPA_PLATFORM=offscreen ODBCSYSINI="$scratch/odbc" FREETDSCONF="$scratch/odbc/freetds.conf" \
+        "$bin/roll-station" >"$scratch/station.log" 2>&1
+) &
 station=$!
 # The file is written key by key, each time anew: read it whole and wait for the last key.
 registered=""
@@ -91,6 +96,12 @@ for _ in $(seq 1 200); do
 done
 [ -n "$registered" ] || { cat "$scratch/station.log"; fail "the installed station did not start within 20 s"; }
 kill -0 "$station" 2>/dev/null || fail "the installed station did not keep running"
+grep -Eq "^Max core file size +0 +0 " "/proc/$station/limits" \
+    || fail "the station may write a core file: $(grep core "/proc/$station/limits")"
+# Not dumpable: its /proc entries then belong to root, whoever runs it.
+if [ "$(id -u)" -ne 0 ]; then
+    [ "$(stat -c %u "/proc/$station/mem")" = 0 ] || fail "the station's memory is readable by its user"
+fi
 kill "$station"
 wait "$station" 2>/dev/null || true
 station=""
@@ -106,10 +117,19 @@ waitForStation() {  # a station of the keeper other than $1
         sleep 0.1
     done
 }
+# The keeper refuses root: run by root, the test gives the station's files to nobody and runs the
+# keeper as nobody, as a kiosk user.
+asUser=()
+mkdir -m 700 "$scratch/run"
+if [ "$(id -u)" -eq 0 ]; then
+    chmod 755 "$scratch"
+    chown -R 65534:65534 "$etc" "$scratch/odbc" "$scratch/run"
+    asUser=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
 # Without a display, so that the keeper leaves the screen settings of whoever runs the test alone.
 env -u DISPLAY QT_QPA_PLATFORM=offscreen ODBCSYSINI="$scratch/odbc" FREETDSCONF="$scratch/odbc/freetds.conf" \
-    XDG_RUNTIME_DIR="$scratch" ROLL_STATION_RESTART_PAUSE=0.2 \
-    "$bin/roll-station-kiosk" >"$scratch/keeper.log" 2>&1 &
+    XDG_RUNTIME_DIR="$scratch/run" ROLL_STATION_RESTART_PAUSE=0.2 \
+    "${asUser[@]}" "$bin/roll-station-kiosk" >"$scratch/keeper.log" 2>&1 &
 keeper=$!
 first="$(waitForStation "")"
 [ -n "$first" ] || { cat "$scratch/keeper.log"; fail "the keeper did not start the installed station"; }

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 const FreeTdsServerEntry kMillDb{QStringLiteral("MillDb"), QStringLiteral("MillDb"), 14580, QStringLiteral("7.0")};
@@ -149,6 +151,68 @@ private slots:
         QFETCH(QByteArray, conf);
         QFETCH(bool, leads);
         QCOMPARE(FreeTdsEntryLeadsTo(conf, QStringLiteral("MillDb")), leads);
+    }
+
+    // What the site demands of the connection to the server, as FreeTDS settles it: the server's
+    // sections over [global], a later line over an earlier one.
+    void serverSettingIsReadAsFreeTdsReadsIt_data()
+    {
+        QTest::addColumn<QByteArray>("conf");
+        QTest::addColumn<QString>("encryption"); // "(none)": not set
+        QTest::newRow("in the entry") << kMillDbSection + "\tencryption = require ; site rule\n" << "require";
+        QTest::newRow("from [global]") << "[global]\n\tencryption = require\n" + kMillDbSection << "require";
+        QTest::newRow("the entry over [global]")
+            << QByteArray("[milldb]\n\tencryption = off\n[global]\n\tencryption = require\n") << "off";
+        QTest::newRow("a later section of the name") << kMillDbSection
+                                                            + "\tencryption = off\n[MILLDB]\n\tEncryption = "
+                                                              "request\n"
+                                                     << "request";
+        QTest::newRow("another server's, or commented out")
+            << "[other]\n\tencryption = require\n" + kMillDbSection + "#\tencryption = require\n"
+            << "(none)";
+    }
+    void serverSettingIsReadAsFreeTdsReadsIt()
+    {
+        QFETCH(QByteArray, conf);
+        QFETCH(QString, encryption);
+        QCOMPARE(FreeTdsServerSetting(conf, QStringLiteral("MillDb"), QStringLiteral("encryption"))
+                     .value_or(QStringLiteral("(none)")),
+                 encryption);
+    }
+
+    // The file FREETDSCONF names is read at every login: what is no configuration (a device, a
+    // FIFO nobody writes, a file of hundreds of megabytes) is taken as no file, at once, and the
+    // station connects without the entry.
+    void oddFileIsTakenAsNone_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("leads");
+        QTest::newRow("the entry in a regular file") << "regular" << true;
+        QTest::newRow("a link to /dev/zero") << "zero" << false;
+        QTest::newRow("a FIFO") << "fifo" << false;
+        QTest::newRow("a folder") << "folder" << false;
+        QTest::newRow("the entry first in a file of 64 MB") << "huge" << false;
+    }
+    void oddFileIsTakenAsNone()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, leads);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("freetds.conf"));
+        if (kind == "regular" || kind == "huge") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(kMillDbSection) > 0);
+            if (kind == "huge")
+                QVERIFY(file.resize(64 << 20));  // sparse: costs the disk nothing
+        }
+        if (kind == "zero")
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        if (kind == "fifo")
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0644) == 0);
+        if (kind == "folder")
+            QVERIFY(QDir().mkdir(path));
+        QCOMPARE(FreeTdsConfLeadsTo(path, QStringLiteral("MillDb")), leads);
     }
 
     void fileIsCreatedOrUpdated()

@@ -1,11 +1,11 @@
 // odbc.ini and freetds.conf are shared with the mill's other programs: the station's edit of
 // them keeps every other line, and stations writing at the same time lose nothing and repeat
 // nothing. The concurrent cases run real processes.
-#include "support/file_bytes.h"
 #include "config/data_source_registration.h"
 #include "config/freetds_server_entry.h"
 #include "config/locked_file_update.h"
 #include "config/odbc_system_data_source.h"
+#include "support/file_bytes.h"
 #include "support/site_config_writer.h"
 
 #include <QDir>
@@ -151,6 +151,8 @@ private slots:
         QTest::newRow("folder") << "folder";
         QTest::newRow("FIFO") << "fifo";
         QTest::newRow("missing folder") << "missing";
+        // Hundreds of megabytes are no configuration: not read into memory, not rewritten.
+        QTest::newRow("file of 64 MB") << "huge";
     }
     void onlyRegularFilesAreReplaced()
     {
@@ -163,9 +165,15 @@ private slots:
             QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0644) == 0);
         if (kind == "missing")
             path = dir.filePath(QStringLiteral("none/target"));
+        if (kind == "huge") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(64 << 20));
+        }
         QVERIFY(!UpdateSharedFile(path, [](const QByteArray &) { return QByteArray("new"); }));
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(),
                  kind == "missing" ? 0 : 1);
+        if (kind == "huge")
+            QCOMPARE(QFileInfo(path).size(), qint64(64) << 20);
     }
 
     void linkedFileIsReplacedBehindItsLink()
@@ -239,8 +247,9 @@ private slots:
     {
         QTemporaryDir site;
         QString error;
-        QVERIFY2(writeSiteConfig(site.path(), {QStringLiteral("MILLDB"), QStringLiteral("sa"), QStringLiteral("pw"),
-                                               QStringLiteral("KNIT")},
+        QVERIFY2(writeSiteConfig(site.path(),
+                                 {QStringLiteral("MILLDB"), QStringLiteral("sa"), QStringLiteral("pw"),
+                                  QStringLiteral("KNIT")},
                                  &error),
                  qPrintable(error));
         QVERIFY(writeFile(odbcIni(), otherProgramsIni()));

@@ -32,11 +32,14 @@ private slots:
     void writtenFileIsTheOwnersAlone();
     void namesMissingAndDifferingRegistration_data();
     void namesMissingAndDifferingRegistration();
+    void oddSharedFileIsNamedAsUnreadable_data();
+    void oddSharedFileIsNamedAsUnreadable();
 
 private:
     QString config() const { return dir_->filePath(QStringLiteral("AGFDXQ_QQDU.DAT")); }
     QString database() const { return dir_->filePath(QStringLiteral("demo.db")); }
     QByteArray databaseHash() const;
+    void startEndpoint();
 
     std::unique_ptr<QTemporaryDir> dir_;
     QTemporaryDir odbcFolder_;  // the machine's system folder of unixODBC and FreeTDS, for the test
@@ -230,6 +233,16 @@ void StationConfigCheckTest::namesMissingAndDifferingRegistration_data()
         << QStringList() << 0;
 }
 
+void StationConfigCheckTest::startEndpoint()
+{
+    if (endpoint_.running())
+        return;
+    QString error;
+    const QString mill = millFolder_.filePath(QStringLiteral("mill.db"));
+    QVERIFY2(createDemoDatabase(mill, DemoOptions{}, nullptr, &error), qPrintable(error));
+    QVERIFY2(endpoint_.start(mill, &error), qPrintable(error));
+}
+
 void StationConfigCheckTest::namesMissingAndDifferingRegistration()
 {
     QFETCH(bool, asWritten);
@@ -237,12 +250,7 @@ void StationConfigCheckTest::namesMissingAndDifferingRegistration()
     QFETCH(QByteArray, conf);
     QFETCH(QStringList, named);
     QFETCH(int, exitCode);
-    if (!endpoint_.running()) {
-        QString error;
-        const QString mill = millFolder_.filePath(QStringLiteral("mill.db"));
-        QVERIFY2(createDemoDatabase(mill, DemoOptions{}, nullptr, &error), qPrintable(error));
-        QVERIFY2(endpoint_.start(mill, &error), qPrintable(error));
-    }
+    startEndpoint();
     const QString iniPath = odbcFolder_.filePath(QStringLiteral("odbc.ini"));
     const QString confPath = odbcFolder_.filePath(QStringLiteral("freetds.conf"));
     const QByteArray port = QByteArray::number(endpoint_.port());
@@ -278,6 +286,56 @@ void StationConfigCheckTest::namesMissingAndDifferingRegistration()
     // The check only reads.
     QCOMPARE(readFile(iniPath), iniBefore);
     QCOMPARE(readFile(confPath), confBefore);
+}
+
+void StationConfigCheckTest::oddSharedFileIsNamedAsUnreadable_data()
+{
+    QTest::addColumn<QString>("file");  // odbc.ini or freetds.conf
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("named");  // %PATH%: the file's path
+    const QString ini = QStringLiteral("missing: data source AGFDXQ_QQDU in %PATH%: the file cannot be read (%1)");
+    const QString conf =
+        QStringLiteral("missing: FreeTDS server entry 127.0.0.1 in %PATH%: the file cannot be read (%1)");
+    const QString notRegular = QStringLiteral("not a regular file");
+    QTest::newRow("odbc.ini a link to /dev/zero") << "odbc.ini" << "zero" << ini.arg(notRegular);
+    QTest::newRow("odbc.ini a FIFO") << "odbc.ini" << "fifo" << ini.arg(notRegular);
+    QTest::newRow("freetds.conf a link to /dev/zero") << "freetds.conf" << "zero" << conf.arg(notRegular);
+    QTest::newRow("freetds.conf a FIFO") << "freetds.conf" << "fifo" << conf.arg(notRegular);
+    QTest::newRow("freetds.conf of 64 MB") << "freetds.conf" << "huge" << conf.arg("larger than 1048576 bytes");
+}
+
+// A shared file that is no configuration is read as none, at once: the check connects, says
+// which file it could not read and why, and tells the administrator to register again.
+void StationConfigCheckTest::oddSharedFileIsNamedAsUnreadable()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, kind);
+    QFETCH(QString, named);
+    startEndpoint();
+    const QString path = odbcFolder_.filePath(file);
+    QFile::remove(odbcFolder_.filePath(QStringLiteral("odbc.ini")));
+    QFile::remove(odbcFolder_.filePath(QStringLiteral("freetds.conf")));
+    QCOMPARE(runStationConfig({"write", config(), endpoint_.serverField(), "station", "secret", "MILL"}).exitCode, 0);
+    QVERIFY(QFile::remove(path));
+    if (kind == "zero")
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    if (kind == "fifo")
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0644) == 0);
+    if (kind == "huge") {
+        QFile huge(path);
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(64 << 20));
+    }
+    const ToolRun run = runStationConfig({"check", config()});
+    QFile::remove(path);  // the next case starts without it
+    QVERIFY2(run.exitCode == 5, qPrintable(run.out + run.err));
+    QVERIFY2(run.out.contains(QStringLiteral("\nconnected\n")), qPrintable(run.out));
+    QStringList lines;
+    for (const QString &line : run.out.split(u'\n')) {
+        if (line.startsWith(QStringLiteral("missing: ")) || line.startsWith(QStringLiteral("differs: ")))
+            lines << line;
+    }
+    QCOMPARE(lines, QStringList{QString(named).replace(QStringLiteral("%PATH%"), path)});
+    QVERIFY2(run.err.contains(QStringLiteral("station-config register ") + config()), qPrintable(run.err));
 }
 
 QTEST_GUILESS_MAIN(StationConfigCheckTest)

@@ -1,6 +1,8 @@
 // `station-config check` when encryption is why the station cannot log in: against the TDS
-// endpoint offering an old TLS version, on a machine whose GnuTLS configuration refuses it, and
-// the explanation's rules for offers and configurations the endpoint cannot play.
+// endpoint offering an old TLS version, on a machine whose GnuTLS configuration refuses it, or
+// refused by what the site demands in FreeTDS's entry for the server (encryption, a trusted
+// certificate naming the host), and the explanation's rules for offers and configurations the
+// endpoint cannot play.
 
 #include "support/tds_endpoint_process.h"
 #include "tls_refusal.h"
@@ -36,6 +38,8 @@ class StationConfigTlsTest : public QObject {
 private slots:
     void checkExplainsTheRefusal_data();
     void checkExplainsTheRefusal();
+    void checkNamesWhatTheEntryRefuses_data();
+    void checkNamesWhatTheEntryRefuses();
     void explanationRules_data();
     void explanationRules();
     void serverHelloRead_data();
@@ -110,6 +114,97 @@ void StationConfigTlsTest::checkExplainsTheRefusal()
     QVERIFY2(tlsLines[0].contains(QString(explanation).replace(QLatin1String("GNUTLS_CONFIG"), gnutlsPath)),
              qPrintable(tlsLines[0]));
     // The failure itself is still told as before.
+    QVERIFY(err.contains(QStringLiteral("station-config: cannot connect; the station would start and show "
+                                        "\"Server Error\" at its first query")));
+}
+
+void StationConfigTlsTest::checkNamesWhatTheEntryRefuses_data()
+{
+    QTest::addColumn<QString>("endpoint");
+    QTest::addColumn<QString>("host");     // how the site configuration names the endpoint
+    QTest::addColumn<QString>("settings"); // added to the station's FreeTDS entry; CERT: the endpoint's PEM
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("explanation"); // parts of the TLS line; none: no line
+
+    const QString ip = QStringLiteral("127.0.0.1");
+    const QString name = QStringLiteral("localhost"); // the name in the endpoint's certificate
+    QTest::newRow("server without encryption, the entry requires it")
+        << "--encryption not-supported" << ip << "encryption = require" << 7
+        << QStringList{"TLS: the server offers no encryption, but FreeTDS's entry for 127.0.0.1 in CONF demands it "
+                       "(encryption = require)",
+                       "set encryption = request"};
+    QTest::newRow("certificate of no trusted authority")
+        << "--encryption required" << ip
+        << "encryption = require\n\tca file = system\n\tcheck certificate hostname = no" << 7
+        << QStringList{"TLS: the server's certificate (issued to localhost by localhost) is not trusted",
+                       "not signed by a certificate of the system's trusted authorities (ca file = system)",
+                       "put the server's certificate, or that of the authority that issued it"};
+    QTest::newRow("trusted certificate for another host")
+        << "--encryption required" << ip << "encryption = require\n\tca file = CERT" << 7
+        << QStringList{"TLS: the server's certificate names localhost, not 127.0.0.1",
+                       "check certificate hostname = no"};
+    QTest::newRow("ca file that cannot be read")
+        << "--encryption required" << name << "encryption = require\n\tca file = /nonexistent/mill.pem" << 7
+        << QStringList{"TLS: the ca file /nonexistent/mill.pem that FreeTDS's entry for localhost in CONF names "
+                       "cannot be read"};
+    QTest::newRow("trusted certificate naming the host")
+        << "--encryption required" << name << "encryption = require\n\tca file = CERT" << 0 << QStringList();
+    // Where the station does not connect through the entry, what it says of encryption counts
+    // for nothing, and nothing is told of it (the entry differs from the site configuration).
+    QTest::newRow("no encryption, an entry leading elsewhere requires it")
+        << "--encryption not-supported" << ip << "encryption = require\n\thost = 10.0.0.9" << 5 << QStringList();
+}
+
+void StationConfigTlsTest::checkNamesWhatTheEntryRefuses()
+{
+    QFETCH(QString, endpoint);
+    QFETCH(QString, host);
+    QFETCH(QString, settings);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, explanation);
+
+    QTemporaryDir dir;
+    const QString database = dir.filePath(QStringLiteral("mill.db"));
+    const QString certificate = dir.filePath(QStringLiteral("server.pem"));
+    QVERIFY(createEmbeddedDatabase(database));
+    qputenv("TDS_ENDPOINT_TLS", (endpoint + QStringLiteral(" --certificate ") + certificate).toUtf8());
+    TdsEndpointProcess server;
+    QString error;
+    const bool started = server.start(database, &error);
+    qunsetenv("TDS_ENDPOINT_TLS");
+    QVERIFY2(started, qPrintable(error));
+
+    // The tool registers the station's entry for the host; the site's settings go into it.
+    const QString conf = dir.filePath(QStringLiteral("freetds.conf"));
+    const QString tool = qEnvironmentVariable("STATION_BIN_DIR") + QStringLiteral("/station-config");
+    const QString site = dir.filePath(QStringLiteral("AGFDXQ_QQDU.DAT"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("FREETDSCONF"), conf);
+    QProcess write;
+    write.setProcessEnvironment(environment);
+    write.start(tool, {"write", site, host + u',' + QString::number(server.port()), "station", "secret", "MILL"});
+    QVERIFY(write.waitForFinished(60000) && write.exitCode() == 0);
+    QFile file(conf);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("\t" + QString(settings).replace(QStringLiteral("CERT"), certificate).toUtf8() + "\n");
+    file.close();
+
+    QProcess check;
+    check.setProcessEnvironment(environment);
+    check.start(tool, {"check", site});
+    QVERIFY(check.waitForFinished(60000));
+    const QString out = QString::fromUtf8(check.readAllStandardOutput());
+    const QStringList err = QString::fromUtf8(check.readAllStandardError()).split('\n');
+    QVERIFY2(check.exitCode() == exitCode, qPrintable(out + err.join('\n')));
+    const QStringList tlsLines = err.filter(QStringLiteral("station-config: TLS: "));
+    if (explanation.isEmpty()) {
+        QVERIFY2(tlsLines.isEmpty(), qPrintable(err.join('\n')));
+        QVERIFY2(out.contains(QStringLiteral("\nconnected\n")), qPrintable(out));
+        return;
+    }
+    QCOMPARE(tlsLines.size(), 1);
+    for (const QString &part : explanation)
+        QVERIFY2(tlsLines[0].contains(QString(part).replace(QStringLiteral("CONF"), conf)), qPrintable(tlsLines[0]));
     QVERIFY(err.contains(QStringLiteral("station-config: cannot connect; the station would start and show "
                                         "\"Server Error\" at its first query")));
 }

@@ -10,7 +10,10 @@
 #include <QTest>
 
 #include <cstring>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -396,6 +399,85 @@ private slots:
                          .size(),
                      kind == "link" ? 2 : 1);
         }
+    }
+
+    // The password kept off the command line: given as "-", one line of standard input, its line
+    // end dropped; no line at all is no password, and nothing is written.
+    void passwordFromStandardInput_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("a line") << QByteArray("Pa$$ w0rd\n") << 0 << "Pa$$ w0rd";
+        QTest::newRow("a line of a Windows editor") << QByteArray("Pa$$ w0rd\r\n") << 0 << "Pa$$ w0rd";
+        QTest::newRow("without a line end") << QByteArray("Pa$$ w0rd") << 0 << "Pa$$ w0rd";
+        QTest::newRow("an empty line: the empty password") << QByteArray("\n") << 0 << "";
+        QTest::newRow("nothing at all") << QByteArray() << 1 << "";
+    }
+    void passwordFromStandardInput()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(int, exitCode);
+        QFETCH(QString, stored);
+        QProcess tool;
+        tool.start(stationConfigPath(), {"write", filePath(), "srv", "usr", "-", "db"});
+        QVERIFY(tool.waitForStarted());
+        tool.write(input);
+        tool.closeWriteChannel();
+        QVERIFY(tool.waitForFinished(60000));
+        const QString err = QString::fromLocal8Bit(tool.readAllStandardError());
+        QVERIFY2(tool.exitCode() == exitCode, qPrintable(err));
+        if (exitCode != 0) {
+            QVERIFY2(err.contains(QStringLiteral("no password on standard input; nothing was written")),
+                     qPrintable(err));
+            QVERIFY(!QFile::exists(filePath()));
+            return;
+        }
+        const ToolRun show = runStationConfig({"show", filePath(), "--reveal"});
+        QCOMPARE(show.out, shownValues({"srv", "usr", stored, "db"}));
+    }
+
+    // Left out on a terminal, the password is asked for, and what is typed does not show.
+    void passwordIsAskedOnATerminalWithoutEcho()
+    {
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0);
+        const QByteArray terminal = ::ptsname(master);
+        const int slave = ::open(terminal.constData(), O_RDWR | O_NOCTTY);
+        QVERIFY(slave >= 0);
+        const auto echoes = [slave] {
+            termios settings{};
+            return ::tcgetattr(slave, &settings) == 0 && (settings.c_lflag & ECHO) != 0;
+        };
+        QVERIFY(echoes());
+
+        QProcess tool;
+        tool.setStandardInputFile(QString::fromLocal8Bit(terminal));
+        tool.start(stationConfigPath(), {"write", filePath(), "srv", "usr", "db"});
+        QVERIFY(tool.waitForStarted());
+        QString asked;
+        QTRY_VERIFY(
+            (asked += QString::fromLocal8Bit(tool.readAllStandardError())).endsWith(QStringLiteral("Password: ")));
+        QVERIFY(!echoes());
+        QCOMPARE(::write(master, "Typed pw\n", 9), ssize_t(9));
+        QVERIFY(tool.waitForFinished(60000));
+        QVERIFY2(tool.exitCode() == 0, qPrintable(asked + tool.readAllStandardError()));
+        QVERIFY(echoes());
+        // Whatever the terminal showed meanwhile: the line end, never the password.
+        QByteArray shown;
+        pollfd waiting{master, POLLIN, 0};
+        char buffer[256];
+        while (::poll(&waiting, 1, 0) == 1 && (waiting.revents & POLLIN)) {
+            const ssize_t n = ::read(master, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            shown.append(buffer, n);
+        }
+        QVERIFY2(!shown.contains("Typed"), shown.constData());
+        ::close(slave);
+        ::close(master);
+        const ToolRun show = runStationConfig({"show", filePath(), "--reveal"});
+        QCOMPARE(show.out, shownValues({"srv", "usr", "Typed pw", "db"}));
     }
 
     void showMasksThePassword_data()

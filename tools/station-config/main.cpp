@@ -3,6 +3,7 @@
 // install stations.
 #include "check_command.h"
 #include "exit_codes.h"
+#include "password_input.h"
 #include "register_command.h"
 #include "show_command.h"
 #include "write_command.h"
@@ -15,18 +16,20 @@ namespace {
 
 int usage(QTextStream &err)
 {
-    err << "Usage: station-config write FILE SERVER USER PASSWORD DATABASE" << Qt::endl
+    err << "Usage: station-config write FILE SERVER USER [PASSWORD|-] DATABASE" << Qt::endl
         << "       station-config register FILE" << Qt::endl
         << "       station-config show FILE [--reveal]" << Qt::endl
         << "       station-config check FILE" << Qt::endl
         << Qt::endl
         << "write also registers the ODBC data source and the FreeTDS server entry of a SQL Server for" << Qt::endl
         << "the mill's other programs, as register does for a file already written; run it as root." << Qt::endl
+        << "The password left out is asked for on the terminal, without echo; given as - it is read from" << Qt::endl
+        << "standard input (one line). On the command line it is seen by every user of the machine." << Qt::endl
         << Qt::endl
         << "Exit codes:" << Qt::endl
         << "  " << kExitDone << "  done; check: ready" << Qt::endl
-        << "  " << kExitFileUnusable << "  write: nothing written (values refused, FILE not a regular file);"
-        << Qt::endl
+        << "  " << kExitFileUnusable
+        << "  write: nothing written (values refused, no password, FILE not a regular file);" << Qt::endl
         << "     show, check, register: FILE cannot be read" << Qt::endl
         << "  " << kExitUsage << "  wrong arguments" << Qt::endl
         << "  " << kCheckNotConnected << "  check: no connection" << Qt::endl
@@ -38,9 +41,11 @@ int usage(QTextStream &err)
         << "  " << kRegisterNotAllowed << "  write, register: FILE is written and read, but odbc.ini or freetds.conf"
         << Qt::endl
         << "     could not be written; the message says what to run instead" << Qt::endl
-        << "  " << kCheckTlsRefused << "  check: no connection, as this machine's TLS library refuses what the server"
+        << "  " << kCheckTlsRefused << "  check: no connection, as the TLS handshake fails: this machine's TLS library"
         << Qt::endl
-        << "     offers (a TLS: line says what and how to allow it for the station alone)" << Qt::endl
+        << "     refuses what the server offers, or the server fails what FreeTDS's entry for it demands (encryption,"
+        << Qt::endl
+        << "     a trusted certificate naming the host); a TLS: line says which and the remedy" << Qt::endl
         << "  " << kCheckServerRisks << "  check: all there, but the SQL Server would make the station go wrong"
         << Qt::endl
         << "     (risk: lines)" << Qt::endl;
@@ -57,8 +62,27 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments().mid(1);
     const QString command = args.value(0);
 
-    if (command == QStringLiteral("write") && args.size() == 6) {
-        const int written = RunWriteCommand(args.at(1), args.mid(2), out, err);
+    if (command == QStringLiteral("write") && (args.size() == 5 || args.size() == 6)) {
+        // SERVER USER [PASSWORD|-] DATABASE
+        QStringList values = args.mid(2);
+        if (values.size() == 3 && !canAskForPassword()) {
+            err << "station-config: the password is left out and there is no terminal to ask it on; give it as -"
+                   " to read it from standard input"
+                << Qt::endl;
+            return usage(err);
+        }
+        if (values.size() == 3 || values.at(2) == QStringLiteral("-")) {
+            const PasswordRead read = values.size() == 3 ? askForPassword(err) : readPasswordLine();
+            if (!read.password) {
+                err << "station-config: " << read.error << "; nothing was written" << Qt::endl;
+                return kExitFileUnusable;
+            }
+            if (values.size() == 3)
+                values.insert(2, *read.password);
+            else
+                values[2] = *read.password;
+        }
+        const int written = RunWriteCommand(args.at(1), values, out, err);
         return written != kExitDone ? written : RunRegisterCommand(args.at(1), out, err);
     }
     if (command == QStringLiteral("register") && args.size() == 2)

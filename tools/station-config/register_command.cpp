@@ -3,6 +3,7 @@
 
 #include "config/data_source_registration.h"
 #include "config/site_config.h"
+#include "db/bounded_file_read.h"
 #include "db/db_connector.h"
 
 #include <QCoreApplication>
@@ -23,11 +24,13 @@ QString whyNotWritten(const QString &path)
 {
     const QFileInfo info(path);
     const QString place = info.exists() ? info.absoluteFilePath() : info.absolutePath();
-    struct stat st {};
+    struct stat st{};
     if (::stat(QFile::encodeName(place).constData(), &st) != 0)
         return QStringLiteral("its folder %1 does not exist").arg(place);
     if (info.exists() && !S_ISREG(st.st_mode))
         return QStringLiteral("it is not a regular file");
+    if (info.exists() && st.st_size > kSharedConfigMaxBytes)
+        return QStringLiteral("it is larger than %1 bytes, which no configuration is").arg(kSharedConfigMaxBytes);
     if (!info.exists() && !S_ISDIR(st.st_mode))
         return QStringLiteral("%1 is not a folder").arg(place);
     if (::access(QFile::encodeName(place).constData(), W_OK) != 0)
@@ -39,8 +42,8 @@ QString whyNotWritten(const QString &path)
 
 QString RegisterCommandLine(const QString &filePath)
 {
-    const QString command = QCoreApplication::applicationFilePath() + QStringLiteral(" register ")
-                            + QFileInfo(filePath).absoluteFilePath();
+    const QString command =
+        QCoreApplication::applicationFilePath() + QStringLiteral(" register ") + QFileInfo(filePath).absoluteFilePath();
     return ::geteuid() == 0 ? command : QStringLiteral("sudo ") + command;
 }
 
@@ -68,8 +71,7 @@ int RunRegisterCommand(const QString &filePath, QTextStream &out, QTextStream &e
         if (write == EntryWrite::Written)
             out << "station-config: registered " << what << " in " << path << Qt::endl;
         if (write == EntryWrite::Failed) {
-            err << "station-config: cannot write " << what << " in " << path << ": " << whyNotWritten(path)
-                << Qt::endl;
+            err << "station-config: cannot write " << what << " in " << path << ": " << whyNotWritten(path) << Qt::endl;
             failed << path;
         }
     };
@@ -83,8 +85,9 @@ int RunRegisterCommand(const QString &filePath, QTextStream &out, QTextStream &e
         return kExitDone;
 
     if (::geteuid() == 0)
-        err << "station-config: make " << failed.join(QStringLiteral(" and "))
-            << " a regular file in an existing folder, then run: " << RegisterCommandLine(filePath) << Qt::endl;
+        err << "station-config: make " << failed.join(QStringLiteral(" and ")) << " a regular file of at most "
+            << kSharedConfigMaxBytes << " bytes in an existing folder, then run: " << RegisterCommandLine(filePath)
+            << Qt::endl;
     else
         err << "station-config: only the administrator may write " << failed.join(QStringLiteral(" and "))
             << " on a normal install; run: " << RegisterCommandLine(filePath) << Qt::endl;

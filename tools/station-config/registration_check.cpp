@@ -2,23 +2,29 @@
 
 #include "config/data_source_registration.h"
 #include "config/odbc_system_data_source.h"
+#include "db/bounded_file_read.h"
 #include "db/db_connector.h"
 
-#include <QFile>
 #include <QStringList>
 
 #include <optional>
 
 namespace {
 
-// The file's content; nothing when it is missing or cannot be read, which the check reports
-// alike: the other programs would not find the entry either.
-std::optional<QByteArray> contentOf(const QString &path)
+// The file read as the station reads it. One that is missing or cannot be read as a
+// configuration is taken alike as holding no entry: the other programs would not find it either.
+FileBytes contentOf(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
+    return ReadRegularFile(path, kSharedConfigMaxBytes);
+}
+
+// The "missing:" line of an entry, with why its file could not be read when it is there.
+QString missingLine(const QString &entry, const FileBytes &file)
+{
+    const QString line = QStringLiteral("missing: ") + entry;
+    return file.error.isEmpty() || file.missing
+               ? line
+               : line + QStringLiteral(": the file cannot be read (%1)").arg(file.error);
 }
 
 QString valueOf(const OdbcKeyValues &keys, const QString &key)
@@ -48,10 +54,11 @@ bool reportDataSource(const OdbcKeyValues &wanted, QTextStream &out)
 {
     const QString path = SystemOdbcIniPath();
     const QString entry = QStringLiteral("data source ") + kDataSourceName + QStringLiteral(" in ") + path;
-    const std::optional<QByteArray> ini = contentOf(path);
-    const std::optional<OdbcKeyValues> found = ini ? IniSectionValues(*ini, kDataSourceName) : std::nullopt;
+    const FileBytes ini = contentOf(path);
+    const std::optional<OdbcKeyValues> found = ini.error.isEmpty() ? IniSectionValues(ini.content, kDataSourceName)
+                                                                   : std::nullopt;
     if (!found) {
-        out << "missing: " << entry << Qt::endl;
+        out << missingLine(entry, ini) << Qt::endl;
         return false;
     }
     QStringList differences;
@@ -73,10 +80,11 @@ bool reportServerEntry(const FreeTdsServerEntry &wanted, QTextStream &out)
 {
     const QString path = FreeTdsConfPath();
     const QString entry = QStringLiteral("FreeTDS server entry ") + wanted.name + QStringLiteral(" in ") + path;
-    const std::optional<QByteArray> conf = contentOf(path);
-    const std::optional<FreeTdsServerEntry> found = conf ? FindFreeTdsServerEntry(*conf, wanted.name) : std::nullopt;
+    const FileBytes conf = contentOf(path);
+    const std::optional<FreeTdsServerEntry> found =
+        conf.error.isEmpty() ? FindFreeTdsServerEntry(conf.content, wanted.name) : std::nullopt;
     if (!found) {
-        out << "missing: " << entry << Qt::endl;
+        out << missingLine(entry, conf) << Qt::endl;
         return false;
     }
     QStringList differences;

@@ -178,6 +178,51 @@ quint8 encryptionOf(const QByteArray &answer)
     return kEncryptNotSupported;
 }
 
+int get24(const QByteArray &bytes, qsizetype at)
+{
+    return (static_cast<quint8>(bytes[at]) << 16) | (static_cast<quint8>(bytes[at + 1]) << 8)
+           | static_cast<quint8>(bytes[at + 2]);
+}
+
+// The handshake messages of the records, joined: one message may span records.
+QByteArray handshakeStream(const QByteArray &records)
+{
+    QByteArray stream;
+    qsizetype at = 0;
+    while (at + 5 <= records.size() && static_cast<quint8>(records[at]) == kTlsHandshake) {
+        const int length = (static_cast<quint8>(records[at + 3]) << 8) | static_cast<quint8>(records[at + 4]);
+        stream += records.mid(at + 5, length);
+        at += 5 + length;
+    }
+    return stream;
+}
+
+// The certificate list of the Certificate message (type 11) among the server's first messages.
+QList<QByteArray> certificatesOf(const QByteArray &records)
+{
+    constexpr quint8 kCertificateMessage = 11;
+    const QByteArray stream = handshakeStream(records);
+    for (qsizetype at = 0; at + 4 <= stream.size();) {
+        const int length = get24(stream, at + 1);
+        if (at + 4 + length > stream.size())
+            break;
+        if (static_cast<quint8>(stream[at]) == kCertificateMessage) {
+            QList<QByteArray> certificates;
+            const QByteArray body = stream.mid(at + 4, length);
+            for (qsizetype c = 3; c + 3 <= body.size();) {
+                const int size = get24(body, c);
+                if (c + 3 + size > body.size())
+                    break;
+                certificates << body.mid(c + 3, size);
+                c += 3 + size;
+            }
+            return certificates;
+        }
+        at += 4 + length;
+    }
+    return {};
+}
+
 } // namespace
 
 TlsOffer readServerHello(const QByteArray &records)
@@ -201,6 +246,7 @@ TlsOffer readServerHello(const QByteArray &records)
     offer.version = static_cast<quint16>((static_cast<quint8>(records[9]) << 8) | static_cast<quint8>(records[10]));
     offer.cipherSuite = static_cast<quint16>((static_cast<quint8>(records[cipherAt]) << 8)
                                              | static_cast<quint8>(records[cipherAt + 1]));
+    offer.certificates = certificatesOf(records);
     return offer;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -18,6 +19,9 @@ struct TlsOffer {
     Outcome outcome = Outcome::NoAnswer;
     quint16 version = 0; // as on the wire: 0x0301 TLS 1.0 … 0x0303 TLS 1.2
     quint16 cipherSuite = 0;
+    // The certificates the server presents (DER), its own first, as they follow its hello in
+    // clear up to TLS 1.2; empty when none came with it.
+    QList<QByteArray> certificates;
 };
 
 TlsOffer probeTlsOffer(const QString &host, int port, int timeoutMillis);
