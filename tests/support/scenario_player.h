@@ -29,8 +29,15 @@ enum class ScenarioServer { Embedded, Tds };
 //   click NAME | dblclick NAME   real mouse click on a visible, enabled control (or panel)
 //   invoke NAME                  emit the control's clicked signal (for controls nobody can click)
 //   cell NAME COL ROW            touch a grid cell
-//   type NAME "TEXT"             focus the box, type on the keyboard
+//   type NAME "TEXT"             focus the box, type on the keyboard; any text (printable ASCII and
+//                                \r by their keys, anything else as an input method's text)
 //   key NAME Enter|Backspace|Delete
+//   scan "TEXT" [after MS]       a barcode scanner types TEXT and Enter, one key every 15 ms, the
+//                                first MS ms (default 0) after this step, each to whatever has the
+//                                focus as it arrives. The next step runs at once, so the keys can
+//                                come during its wait on the server; expectations, and every step
+//                                after that one, first wait until the last key is typed and the
+//                                station has settled. A scan during a scan types after it.
 //   tick [N]                     N ticks of Timer1 (the real timer is held still)
 //   screenshot FILE              saves the window as a picture (PNG by the file's ending)
 //   answer Yes|No                answer for the next question; a question without one fails its step
@@ -48,6 +55,9 @@ enum class ScenarioServer { Embedded, Tds };
 //                                (stop, start, hang, answer, drop-batch "TEXT", drop-commit,
 //                                hold "SQL", release, and SQL Server's own: deadlock "TEXT", trigger-rows "TABLE N",
 //                                nocount-at-login on, compatibility-level N)
+//   server latency MS            every answer of the server takes MS ms more from now on; on the
+//                                embedded file, which answers on the screen's thread and never
+//                                waits, it does nothing, so that a scenario plays both ways
 //   wait SECONDS                 real time passes (the timer stays held); at most 60
 //   expect sent "TEXT"           a statement sent since the previous `expect sent` contains TEXT;
 //                                `expect sent` steps with only expectations between them look at

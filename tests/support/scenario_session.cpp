@@ -4,10 +4,12 @@
 #include "support/scenario_line.h"
 #include "support/tds_endpoint_process.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPixmap>
 #include <QThread>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -30,7 +32,7 @@ ScenarioSession::ScenarioSession(QString baseDir, const StatementSink &sink, Sce
 
 const ScenarioSession::StepKind *ScenarioSession::findStep(const QString &name)
 {
-    static const std::array<StepKind, 31> steps{{
+    static const std::array<StepKind, 32> steps{{
         {"config", 1, 4, Kind::BeforeStart, &ScenarioSession::stepConfig},
         {"fixture", 1, 1, Kind::BeforeStart, &ScenarioSession::stepFixture},
         {"sql", 1, 1, Kind::Anytime, &ScenarioSession::stepSql},
@@ -42,6 +44,7 @@ const ScenarioSession::StepKind *ScenarioSession::findStep(const QString &name)
         {"cell", 3, 3, Kind::Action, &ScenarioSession::stepCell},
         {"type", 2, 2, Kind::Action, &ScenarioSession::stepType},
         {"key", 2, 2, Kind::Action, &ScenarioSession::stepKey},
+        {"scan", 1, 3, Kind::Action, &ScenarioSession::stepScan},
         {"tick", 0, 1, Kind::Action, &ScenarioSession::stepTick},
         {"answer", 1, 1, Kind::Anytime, &ScenarioSession::stepAnswer},
         {"screenshot", 1, 1, Kind::Action, &ScenarioSession::stepScreenshot},
@@ -117,10 +120,17 @@ QString ScenarioSession::run(const QStringList &words, int line, const QString &
         return QStringLiteral("takes %1, got %2").arg(argumentCount(kind->minArgs, kind->maxArgs)).arg(args.size());
     if (kind->kind != Kind::Expect)
         actionSinceSentCheck_ = true;
+    // The step right after a scan runs while the keys come; expectations and later steps see
+    // them all typed.
+    const bool afterScan = std::exchange(scanJustGiven_, false);
+    QString result;
+    if (scanner_.typing() && (!afterScan || kind->kind == Kind::Expect))
+        result = finishScan();
     if (const QString why = checkKind(kind->kind); !why.isEmpty())
-        return why;
+        return result.isEmpty() ? why : result + QStringLiteral("; ") + why;
 
-    QString result = (this->*(kind->handler))(args);
+    if (const QString what = (this->*(kind->handler))(args); !what.isEmpty())
+        result = result.isEmpty() ? what : result + QStringLiteral("; ") + what;
     if (kind->kind == Kind::Start && startFailed_)
         *stop = true;
     // A question that found no answer belongs to the step that caused it.
@@ -135,6 +145,10 @@ QString ScenarioSession::run(const QStringList &words, int line, const QString &
 QList<StepFailure> ScenarioSession::finish()
 {
     QList<StepFailure> failures;
+    if (scanner_.typing()) {
+        if (const QString why = finishScan(); !why.isEmpty())
+            failures.append({0, QString(), why});
+    }
     const int unused = harness_.messages().queuedAnswers();
     if (unused > 0) {
         const QueuedAnswer &first = answerSteps_[answerSteps_.size() - unused];
@@ -235,6 +249,32 @@ QString ScenarioSession::stepKey(const QStringList &args)
     return QStringLiteral("unknown key \"%1\" (Enter, Backspace or Delete)").arg(args[1]);
 }
 
+QString ScenarioSession::stepScan(const QStringList &args)
+{
+    int after = 0;
+    if (args.size() == 3 && args[1] == QLatin1String("after")) {
+        bool ok = false;
+        after = args[2].toInt(&ok);
+        if (!ok || after < 0)
+            return QStringLiteral("the delay after a scan is a whole number of milliseconds");
+    } else if (args.size() != 1) {
+        return QStringLiteral("takes \"TEXT\" [after MS]");
+    }
+    scanner_.scan(args[0], after);
+    scanJustGiven_ = true;
+    return QString();
+}
+
+QString ScenarioSession::finishScan()
+{
+    // Each key may start a lookup, and a lookup may wait out a silent server's timeout.
+    constexpr int kScanBoundMillis = 60000;
+    const bool typed = scanner_.finish(kScanBoundMillis);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    return typed ? QString() : QStringLiteral("the scanner's keys were still not all typed after a minute");
+}
+
 QString ScenarioSession::stepTick(const QStringList &args)
 {
     int count = 1;
@@ -270,6 +310,13 @@ QString ScenarioSession::stepAnswer(const QStringList &args)
 QString ScenarioSession::stepServer(const QStringList &args)
 {
     TdsEndpointProcess *endpoint = harness_.endpoint();
+    if (!endpoint && args[0] == QLatin1String("latency")) {
+        // The embedded file answers on the screen's thread at once: there is no wait to stretch,
+        // so the same scenario plays both ways.
+        bool ok = false;
+        const int millis = args.value(1).toInt(&ok);
+        return ok && millis >= 0 ? QString() : QStringLiteral("the latency is a whole number of milliseconds");
+    }
     if (!endpoint)
         return QStringLiteral("only a scenario played with --server tds has a server to control");
     return endpoint->control(args.join(u' '));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/scenario_player.h"
+#include "support/scenario_scanner.h"
 #include "support/station_harness.h"
 
 #include <QStringList>
@@ -35,6 +36,8 @@ private:
     };
     static const StepKind *findStep(const QString &name);
     QString checkKind(Kind kind) const;
+    // Lets the scanner type its last key and the station settle; "" or why not.
+    QString finishScan();
 
     // Set-up and actions (scenario_session.cpp).
     QString stepConfig(const QStringList &args);
@@ -48,6 +51,7 @@ private:
     QString stepCell(const QStringList &args);
     QString stepType(const QStringList &args);
     QString stepKey(const QStringList &args);
+    QString stepScan(const QStringList &args);
     QString stepTick(const QStringList &args);
     QString stepAnswer(const QStringList &args);
     QString stepScreenshot(const QStringList &args);
@@ -89,4 +93,6 @@ private:
     int sentWindowStart_ = 0;
     int sentSeenUpTo_ = 0;
     bool actionSinceSentCheck_ = true;
+    ScenarioScanner scanner_;
+    bool scanJustGiven_ = false;  // the step before this one was a scan
 };

@@ -8,6 +8,7 @@
 #include "db/db_connection.h"
 #include "db/db_connector.h"
 #include "db/embedded_schema.h"
+#include "support/scenario_keys.h"
 #include "support/sql_script.h"
 #include "support/tds_endpoint_process.h"
 
@@ -436,21 +437,14 @@ QString StationHarness::type(const QString &name, const QString &text)
     const QString why = focusBox(name);
     if (!why.isEmpty())
         return why;
-    for (int i = 0; i < text.size(); ++i) {
+    const QList<TypedKey> keys = typedKeys(text);
+    for (qsizetype i = 0; i < keys.size(); ++i) {
         if (ended())
             return QStringLiteral("the station ended after %1 of the characters").arg(i);
         QWidget *target = QApplication::focusWidget();
         if (!target)
             return QStringLiteral("no control has the focus after %1 of the characters").arg(i);
-        // A character beyond ASCII (Korean) has no key of its own: it arrives as the text of a key
-        // event without a key code, as an input method delivers it. Surrogate pairs go as one.
-        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QString character = text.mid(i, length);
-        if (character.at(0).unicode() < 128)
-            QTest::keyClicks(target, character);
-        else
-            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, character, Qt::NoModifier);
-        i += length - 1;
+        QTest::sendKeyEvent(QTest::Click, target, keys[i].key, keys[i].text, Qt::NoModifier);
         settle();
     }
     return QString();

@@ -103,7 +103,7 @@ public:
     // A touch on a cell of a WorkerGrid, logical column and row from 1.
     QString clickCell(const QString &grid, int col, int row);
     // Focuses the box, then types on the physical keyboard; each key goes to the control that
-    // has the focus at that moment.
+    // has the focus at that moment. Any text: scenario_keys.h says how each character arrives.
     QString type(const QString &name, const QString &text);
     QString pressKey(const QString &name, int qtKey);
     // Ticks of Timer1, with the events processed after each; stops early when the program ends.

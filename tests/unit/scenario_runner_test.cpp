@@ -43,6 +43,7 @@ private slots:
     void scenarioGoesOnAfterAFailedStep();
     void clickReachesOnlyWhatIsOnTop();
     void tracesStatementsAndChecksThemOncePerAction();
+    void typesAnyTextAndScans();
 };
 
 void ScenarioRunnerTest::readsLines_data()
@@ -329,6 +330,39 @@ void ScenarioRunnerTest::tracesStatementsAndChecksThemOncePerAction()
     QFile trace(tracePath);
     QVERIFY(trace.open(QIODevice::ReadOnly));
     QCOMPARE(trace.readAll(), QByteArray(" SELECT GETDATE() \nGO\n SELECT GETDATE() \nGO\n"));
+}
+
+void ScenarioRunnerTest::typesAnyTextAndScans()
+{
+    // A line feed has no key (the box drops it as a control character), Korean comes as an input
+    // method's text; a scan types its number and Enter. `server latency` has nothing to stretch
+    // on the embedded file, while other server commands are refused there.
+    const QString fixture =
+        qEnvironmentVariable("STATION_SOURCE_DIR") + QStringLiteral("/tests/scenarios/fixtures/lookup_rolls.sql");
+    QString output;
+    const int code =
+        runScenario(QStringLiteral(
+                        "fixture \"%1\"\n"
+                        "start\n"
+                        "click BTN_S(1)\n"
+                        "cell SS2 2 1\n"
+                        "type TxtBarcode \"a\\nb가\"\n"
+                        "expect text TxtBarcode \"ab가\"\n"
+                        "key TxtBarcode Enter\n"  // leaves the number selected
+                        "expect message \"DIVADEROV\" none OK \"단번이 존재하지 않습니다!\\r\\n\\r\\nKhong co\"\n"
+                        "server latency 40\n"
+                        "server stop\n"
+                        "scan \"R261210L00001\" later 5\n"
+                        "scan \"R261210L00001\" after 20\n"
+                        "expect text LBDPoor(14) \"R261210L00001\"\n"
+                        "expect text TxtBarcode \"R261210L00001\"\n")
+                        .arg(fixture),
+                    &output);
+    QVERIFY2(code != 0 && code != -1, qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral(":10: server stop: only a scenario played with --server tds")),
+             qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral(":11: scan")), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("(2 step(s))")), qPrintable(output));
 }
 
 QTEST_MAIN(ScenarioRunnerTest)

@@ -1,6 +1,7 @@
 // While the station waits on a distant server its window keeps painting and its timers keep
 // running, yet a touch in that time starts nothing: a second touch of the save key must not send
-// the save again. Played over the test endpoint with a latency on every answer.
+// the save again. Keys typed meanwhile are kept and reach the focus once the wait is over. Played
+// over the test endpoint with a latency on every answer.
 
 #include "app/frmfac.h"
 #include "db/db_connection.h"
@@ -9,8 +10,11 @@
 #include "support/station_harness.h"
 #include "support/tds_endpoint_process.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -45,6 +49,7 @@ class ScreenDuringWaitTest : public QObject {
 
 private slots:
     void saveKeepsPaintingAndTakesNoSecondTouch();
+    void keysOfAScanDuringALookupReachTheBoxAfterIt();
     void statementsAskedWhileWaitingRunInTurn();
 };
 
@@ -107,6 +112,50 @@ void ScreenDuringWaitTest::saveKeepsPaintingAndTakesNoSecondTouch()
     QCOMPARE(h.endpoint()->control(QStringLiteral("latency 0")), QString());
     QCOMPARE(h.clickCell(QStringLiteral("SS2"), 2, 1), QString());
     QVERIFY(h.control(QStringLiteral("SPBarcode"))->isVisible());
+}
+
+void ScreenDuringWaitTest::keysOfAScanDuringALookupReachTheBoxAfterIt()
+{
+    // The scanner reads the next roll while the last is still looked up, and a touch on the
+    // cancel key lands in the same wait. The touch clears nothing; the keys, Enter included, go
+    // into the roll-number box once the first lookup is done, and look the second roll up.
+    StationHarness h;
+    h.serveThroughTdsEndpoint();
+    QVERIFY2(h.ok(), qPrintable(h.setupError()));
+    QString error;
+    QVERIFY2(h.runSqlFile(qEnvironmentVariable("STATION_SOURCE_DIR")
+                              + QStringLiteral("/tests/scenarios/fixtures/registration_rolls.sql"),
+                          &error),
+             qPrintable(error));
+    h.setServerClock(QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
+    QCOMPARE(h.start(&error), StationHarness::StartResult::Running);
+    QCOMPARE(h.click(QStringLiteral("BTN_S(1)")), QString());
+    QCOMPARE(h.clickCell(QStringLiteral("SS2"), 2, 1), QString());
+    QCOMPARE(h.type(QStringLiteral("TxtBarcode"), QStringLiteral("R261208R00001")), QString());
+    QCOMPARE(h.endpoint()->control(QStringLiteral("latency %1").arg(kLatencyMillis)), QString());
+    const int sentBefore = static_cast<int>(h.sentStatements().size());
+
+    bool keysDuringLookup = false;
+    QTimer::singleShot(kLatencyMillis / 2, h.window(), [&] {
+        keysDuringLookup = h.station()->connector().Connection()->waiting();
+        // As the window system delivers them: to the window, which hands them on.
+        QWindow *window = h.window()->windowHandle();
+        for (const char key : QByteArrayLiteral("R261208R00005\r"))
+            QTest::keyClick(window, key);
+        const QWidget *cancel = h.control(QStringLiteral("CmdBarCode_Cancel"));
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, cancel->mapTo(h.window(), cancel->rect().center()));
+    });
+    QCOMPARE(h.pressKey(QStringLiteral("TxtBarcode"), Qt::Key_Return), QString());
+
+    QVERIFY2(keysDuringLookup, "the keys did not come while the lookup waited on the server");
+    QVERIFY(h.messages().messages().empty());
+    QVERIFY(h.control(QStringLiteral("SPBarcode"))->isVisible());
+    QCOMPARE(h.control<QLabel>(QStringLiteral("LBDPoor(14)"))->text(), QStringLiteral("R261208R00005"));
+    QCOMPARE(h.control<QLineEdit>(QStringLiteral("TxtBarcode"))->text(), QStringLiteral("R261208R00005"));
+    const QStringList sent = h.sentStatements().mid(sentBefore);
+    QCOMPARE(countContaining(sent, QStringLiteral("'R261208R00001'")), 1);
+    QCOMPARE(countContaining(sent, QStringLiteral("'R261208R00005'")), 1);
+    QCOMPARE(h.endpoint()->control(QStringLiteral("latency 0")), QString());
 }
 
 void ScreenDuringWaitTest::statementsAskedWhileWaitingRunInTurn()
