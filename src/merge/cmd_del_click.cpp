@@ -41,7 +41,8 @@ void Merge::CMD_DEL_Click()
     DbQuery *query = w.query();
     const bool written = pairOnView && query
                          && writeRollPair(*query, cancelBaseRollStatement(joinedPair_->base, joinedPair_->merged),
-                                          cancelMergedRollStatement(joinedPair_->merged, joinedPair_->base));
+                                          cancelMergedRollStatement(joinedPair_->merged, joinedPair_->base),
+                                          PairAfter{joinedPair_->base, joinedPair_->merged, false});
     if (!written) {
         showMergeCancelFailedMessage(w.messages());
         return;

@@ -47,7 +47,8 @@ void Merge::CmdMer_OK1_Click()
     DbQuery *query = w.query();
     const bool written = query
                          && writeRollPair(*query, mergeBaseRollStatement(netWeight, merged->text(), baseRoll),
-                                          mergeMergedRollStatement(base->text(), mergedRoll));
+                                          mergeMergedRollStatement(base->text(), mergedRoll),
+                                          PairAfter{baseRoll, mergedRoll, true});
     if (!written) {
         showMergeFailedMessage(w.messages());
         return;

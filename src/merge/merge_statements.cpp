@@ -2,9 +2,13 @@
 
 #include "db/db_query.h"
 #include "db/db_transaction.h"
+#include "db/production_tables.h"
 #include "db/sql_text.h"
+#include "text/blank_trim.h"
+#include "text/status_code.h"
 
 #include <QStringList>
+#include <optional>
 
 namespace {
 
@@ -92,14 +96,64 @@ QString cancelMergedRollStatement(const QString &mergedRoll, const QString &base
     });
 }
 
-bool writeRollPair(DbQuery &query, const QString &baseStatement, const QString &mergedStatement)
+QString PairStateQuery(const QString &baseRoll, const QString &mergedRoll)
 {
-    DbTransaction transaction(query);
-    if (!transaction.begun())
-        return false;
-    for (const QString *statement : {&baseStatement, &mergedStatement}) {
-        if (!query.ExecuteCounted(*statement) || query.RowsAffected() != 1)
+    return joined({
+        QStringLiteral("SELECT ROLL_NUM, CHK_STATUS, NOTE"),
+        QStringLiteral("FROM MK_DAYMAKE"),
+        QStringLiteral("WHERE ROLL_NUM IN (%1, %2)").arg(quoted(baseRoll), quoted(mergedRoll)),
+    });
+}
+
+namespace {
+
+// Whether the pair stands as `after` says; nothing when the server cannot be asked.
+std::optional<bool> pairStands(DbQuery &query, const PairAfter &after)
+{
+    if (!query.OpenQuery(PairStateQuery(after.baseRoll, after.mergedRoll), 1, 3)) {
+        query.CloseQuery();
+        return std::nullopt;
+    }
+    // A note names a roll as the cancel reads it: trimmed, upper case.
+    const auto names = [](const QString &note, const QString &roll) { return trimBlanks(note).toUpper() == roll; };
+    bool base = false;
+    bool merged = false;
+    bool stands = true;
+    for (; !query.IsEof(); query.MoveNext()) {
+        const QString roll = query.ColumnText(0);
+        const QString status = query.ColumnText(1);
+        const QString note = query.ColumnText(2);
+        if (roll == after.mergedRoll) {
+            merged = true;
+            stands = stands
+                     && (after.joined ? statusIs(status, production::kMerged) && names(note, after.baseRoll)
+                                      : statusIs(status, production::kInspected) && trimBlanks(note).isEmpty());
+        } else if (roll == after.baseRoll) {
+            base = true;
+            stands = stands && (after.joined ? names(note, after.mergedRoll) : trimBlanks(note).isEmpty());
+        }
+    }
+    query.CloseQuery();
+    return base && merged && stands;
+}
+
+} // namespace
+
+bool writeRollPair(DbQuery &query, const QString &baseStatement, const QString &mergedStatement, const PairAfter &after)
+{
+    {
+        DbTransaction transaction(query);
+        if (!transaction.begun())
+            return false;
+        for (const QString *statement : {&baseStatement, &mergedStatement}) {
+            if (!query.ExecuteCounted(*statement) || query.RowsAffected() != 1)
+                return false;
+        }
+        if (transaction.commit())
+            return true;
+        if (!transaction.outcomeUnknown())
             return false;
     }
-    return transaction.commit();
+    // The link died with the commit on its way: how the pair stands now tells whether it went.
+    return pairStands(query, after).value_or(false);
 }

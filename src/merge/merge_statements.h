@@ -23,8 +23,22 @@ QString cancelBaseRollStatement(const QString &baseRoll, const QString &mergedRo
 // and names the base roll.
 QString cancelMergedRollStatement(const QString &mergedRoll, const QString &baseRoll);
 
+// How the pair stands once the merge or its cancel went through: joined (the merged roll "M"
+// naming the base roll, the base roll naming it back) or parted (the merged roll "Y", neither
+// naming the other).
+struct PairAfter {
+    QString baseRoll;
+    QString mergedRoll;
+    bool joined;
+};
+// Both rolls' production rows: ROLL_NUM, CHK_STATUS, NOTE.
+QString PairStateQuery(const QString &baseRoll, const QString &mergedRoll);
+
 // Runs the base roll's statement and the merged roll's in one transaction. Each must change
 // exactly one row itself, as the server counts that statement alone (ExecuteCounted): none means the roll is not (or no
 // longer) as the panel shows it, more than one a roll number held twice. Otherwise, or when a statement fails,
 // everything is rolled back and the answer is false, as it is when the transaction cannot be begun or committed.
-bool writeRollPair(DbQuery &query, const QString &baseStatement, const QString &mergedStatement);
+// When the link died on the commit, the server is asked on a new link whether the pair stands as
+// `after` says, and the answer is what it finds (false when it cannot be asked).
+bool writeRollPair(DbQuery &query, const QString &baseStatement, const QString &mergedStatement,
+                   const PairAfter &after);

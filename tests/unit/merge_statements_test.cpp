@@ -47,6 +47,8 @@ const char *const kFixture[] = {
 const QString kState = QStringLiteral("SELECT IFNULL(ADD_KG, '<null>') || '|' || IFNULL(NOTE, '<null>') || '|' || "
                                       "IFNULL(CHK_STATUS, '<null>') FROM MK_DAYMAKE WHERE ROLL_NUM = '%1'");
 
+const PairAfter kBaseParted{QStringLiteral("BASE"), QStringLiteral("MERGED"), false};
+
 } // namespace
 
 class MergeStatementsTest : public QObject {
@@ -115,13 +117,11 @@ void MergeStatementsTest::keepsTheLineLayout()
     QCOMPARE(mergeBaseRollStatement("23.5", "R2'  ", "R1'X").split("\r\n"),
              QStringList({"UPDATE MK_DAYMAKE SET", "ADD_KG = '23.5'", ", NOTE = 'R2''  '", "WHERE ROLL_NUM = 'R1''X'",
                           "AND ISNULL(CHULHA_STATUS, '') <> 'Y'", "AND ISNULL(CHK_STATUS, '') <> 'M'",
-                          "AND ISNULL(ADD_KG, 0) BETWEEN -0.5 AND 0.5",
-                          "AND ISNULL(NOTE, '') = ''"}));
+                          "AND ISNULL(ADD_KG, 0) BETWEEN -0.5 AND 0.5", "AND ISNULL(NOTE, '') = ''"}));
     QCOMPARE(mergeMergedRollStatement(" r1'x ", "R2'").split("\r\n"),
              QStringList({"UPDATE MK_DAYMAKE SET", "CHK_STATUS = 'M'", ", NOTE = ' r1''x '", "WHERE  ROLL_NUM = 'R2'''",
                           "AND ISNULL(CHULHA_STATUS, '') <> 'Y'", "AND ISNULL(CHK_STATUS, '') <> 'M'",
-                          "AND ISNULL(ADD_KG, 0) BETWEEN -0.5 AND 0.5",
-                          "AND ISNULL(NOTE, '') = ''"}));
+                          "AND ISNULL(ADD_KG, 0) BETWEEN -0.5 AND 0.5", "AND ISNULL(NOTE, '') = ''"}));
     // The cancel's own lines first, then the conditions that the pair is still joined.
     QCOMPARE(cancelBaseRollStatement("R1'X", "R2").split("\r\n").mid(0, 5),
              QStringList({"UPDATE MK_DAYMAKE SET", "ADD_KG = '0'", ", NOTE = NULL", "WHERE ROLL_NUM = 'R1''X' ",
@@ -139,8 +139,8 @@ void MergeStatementsTest::looksUpOneRoll()
     QCOMPARE(QStringList({row.SNAME, row.STYLE_NO, row.WS_NAME, row.GUBUN_NAME, row.LOT_NO, row.WEIGHT, row.BAD_KG,
                           row.REAL_KG, row.YARN_GUBUN, row.TG_CODE, row.TF_CODE, row.TFS_CODE, row.CHULHA_STATUS,
                           row.CHK_STATUS, row.ADD_KG, row.NOTE}),
-             QStringList({"HANSOLL", "ST-100", "JERSEY", "NAVY", "L7", "11.00", "1.00", "10.00", "CVC", "SJ", "30S", "170", "N",
-                          "N", "", ""}));
+             QStringList({"HANSOLL", "ST-100", "JERSEY", "NAVY", "L7", "11.00", "1.00", "10.00", "CVC", "SJ", "30S",
+                          "170", "N", "N", "", ""}));
     for (int c = 0; c < kMergeShownColumns; ++c)
         QCOMPARE(shownColumn(row, c), query_.ColumnText(c));
     query_.CloseQuery();
@@ -215,7 +215,9 @@ void MergeStatementsTest::writesBothRollsOrNeither()
     const QString mergedBefore = scalar(kState.arg(merged));
 
     const QString baseStatement = mergeBaseRollStatement("19.5", merged, base);
-    QCOMPARE(writeRollPair(query_, baseStatement, mergeMergedRollStatement(base, merged)), written);
+    QCOMPARE(writeRollPair(query_, baseStatement, mergeMergedRollStatement(base, merged),
+                           PairAfter{base, merged, true}),
+             written);
     if (written) {
         QCOMPARE(scalar(kState.arg(base)), "19.5|" + merged + "|<null>");
         QCOMPARE(scalar(kState.arg(merged)), "0.3|" + base + "|M");
@@ -233,17 +235,20 @@ void MergeStatementsTest::cancelSeparatesAJoinedPair()
     // The merged roll's statement fails: the base roll's is undone.
     QVERIFY(query_.ExecuteStatement(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON MK_DAYMAKE WHEN "
                                                    "OLD.ROLL_NUM = 'MERGED' BEGIN SELECT RAISE(ABORT, 'no'); END")));
-    QVERIFY(!writeRollPair(query_, cancelBaseRollStatement("BASE", "MERGED"), cancelMergedRollStatement("MERGED", "BASE")));
+    QVERIFY(!writeRollPair(query_, cancelBaseRollStatement("BASE", "MERGED"),
+                           cancelMergedRollStatement("MERGED", "BASE"), kBaseParted));
     QCOMPARE(scalar(kState.arg("BASE")), QStringLiteral("8|MERGED|Y"));
     QVERIFY(query_.ExecuteStatement(QStringLiteral("DROP TRIGGER refuse")));
 
-    QVERIFY(writeRollPair(query_, cancelBaseRollStatement("BASE", "MERGED"), cancelMergedRollStatement("MERGED", "BASE")));
+    QVERIFY(writeRollPair(query_, cancelBaseRollStatement("BASE", "MERGED"),
+                          cancelMergedRollStatement("MERGED", "BASE"), kBaseParted));
     QCOMPARE(scalar(kState.arg("BASE")), QStringLiteral("0|<null>|Y"));
     QCOMPARE(scalar(kState.arg("MERGED")), QStringLiteral("0|<null>|Y"));
 
     // Once separated, the pair cannot be separated again: the merged roll is no longer "M".
     QVERIFY(query_.ExecuteStatement(QStringLiteral("UPDATE MK_DAYMAKE SET ADD_KG = 8 WHERE ROLL_NUM = 'BASE'")));
-    QVERIFY(!writeRollPair(query_, cancelBaseRollStatement("BASE", "MERGED"), cancelMergedRollStatement("MERGED", "BASE")));
+    QVERIFY(!writeRollPair(query_, cancelBaseRollStatement("BASE", "MERGED"),
+                           cancelMergedRollStatement("MERGED", "BASE"), kBaseParted));
     QCOMPARE(scalar(kState.arg("BASE")), QStringLiteral("8|<null>|Y"));
 }
 
@@ -275,7 +280,8 @@ void MergeStatementsTest::cancelWritesOnlyAJoinedPair()
     QCOMPARE(query_.RowsAffected(), written ? 1 : 0);
     QVERIFY(query_.RollbackTransaction());
 
-    QCOMPARE(writeRollPair(query_, cancelBaseRollStatement(base, merged), cancelMergedRollStatement(merged, base)),
+    QCOMPARE(writeRollPair(query_, cancelBaseRollStatement(base, merged), cancelMergedRollStatement(merged, base),
+                           PairAfter{base, merged, false}),
              written);
     if (written) {
         QCOMPARE(scalar(kState.arg(base)), QStringLiteral("0|<null>|Y"));
