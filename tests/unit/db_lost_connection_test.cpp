@@ -24,9 +24,11 @@ namespace {
 // Far above the statement timeout and FreeTDS's wait for the cancel to be acknowledged; only a
 // statement that waits for as long as the server stays silent gets near it.
 constexpr int kHangBoundMillis = 60000;
-// A tick that waited out a login on a silent server would take this long; one that waited for a
-// statement, four times as long.
-constexpr int kLoginTimeoutMillis = 5000;
+// The station's waits, short as in every test that starts a station.
+constexpr LinkTimeouts kTimeouts = StationHarness::kShortLinkTimeouts;
+// A tick that waited for a statement on a silent server would take at least the statement
+// timeout; one that waited out a login there, the login timeout (5 s), longer still.
+constexpr int kTickBoundMillis = kTimeouts.statementSeconds * 1000;
 
 const QString kServerError = QStringLiteral("서버와의 연결이 원활하지 않습니다.  관리자에게 문의 하십시오.\r\n\r\n"
                                             "Server not connected, please contact the administrator");
@@ -70,6 +72,7 @@ void DbLostConnectionTest::init()
     QString error;
     QVERIFY2(endpoint_->start(file, &error), qPrintable(error));
     connector_ = endpoint_->connector();
+    connector_->setLinkTimeouts(kTimeouts);
 }
 
 void DbLostConnectionTest::cleanup()
@@ -143,11 +146,11 @@ void DbLostConnectionTest::reconnectsAfterTheInterval()
     // Within the interval nothing is tried: the statements fail without a login.
     for (int i = 0; i < 3; ++i)
         QVERIFY(!query.OpenQuery(read, 1, 3));
-    QVERIFY(sinceFailure.elapsed() < DbConnection::kReconnectIntervalMillis);
+    QVERIFY(sinceFailure.elapsed() < kTimeouts.reconnectMillis);
     QCOMPARE(endpoint_->connectionsAccepted(), 1);
 
     // After it, one login and the statement runs; the next ones use the same link.
-    QTest::qWait(static_cast<int>(DbConnection::kReconnectIntervalMillis - sinceFailure.elapsed()) + 200);
+    QTest::qWait(static_cast<int>(kTimeouts.reconnectMillis - sinceFailure.elapsed()) + 200);
     QVERIFY(query.OpenQuery(read, 1, 3));
     QCOMPARE(query.ColumnText(0), QStringLiteral("N"));
     QVERIFY(query.OpenQuery(read, 1, 3));
@@ -179,7 +182,7 @@ void DbLostConnectionTest::ticksNeverWaitForTheServer()
             tick.start();
             clock.Timer1_Timer();
             QCoreApplication::processEvents();
-            QVERIFY2(tick.elapsed() < kLoginTimeoutMillis, qPrintable(QString::number(tick.elapsed())));
+            QVERIFY2(tick.elapsed() < kTickBoundMillis, qPrintable(QString::number(tick.elapsed())));
         }
         QVERIFY(clock.tickReadingPending());
     };
@@ -189,7 +192,7 @@ void DbLostConnectionTest::ticksNeverWaitForTheServer()
     QVERIFY(QTest::qWaitFor([&clock] { return !clock.tickReadingPending(); }, kHangBoundMillis));
     QCOMPARE(endpoint.control(QStringLiteral("start")), QString());
     QCOMPARE(endpoint.control(QStringLiteral("hang")), QString());
-    QTest::qWait(DbConnection::kReconnectIntervalMillis + 200);
+    QTest::qWait(kTimeouts.reconnectMillis + 200);
     ticksReturnAtOnce();
     QCOMPARE(h.messages().unseenCount(), 0);
 
@@ -203,7 +206,7 @@ void DbLostConnectionTest::ticksNeverWaitForTheServer()
     // readings come back: an idle minute later the header shows the server's new shift.
     QCOMPARE(endpoint.control(QStringLiteral("answer")), QString());
     QCOMPARE(h.click(QStringLiteral("BTNCLOSE")), QString());
-    QTest::qWait(DbConnection::kReconnectIntervalMillis + 200);
+    QTest::qWait(kTimeouts.reconnectMillis + 200);
     QCOMPARE(h.click(QStringLiteral("BTN_S(1)")), QString());
     QCOMPARE(h.messages().unseenCount(), 0);
     QVERIFY(h.window()->ui.SPWORKER->isVisible());
