@@ -26,7 +26,9 @@ int main(int argc, char *argv[])
 
     DialogMessageBoxes messages;
     ProcessEnd programEnd;
-    const StationEnvironment environment{GetSystemFolder(), InstanceLock::defaultPath(), &messages, &programEnd};
+    // The station's own waits on the server; only tests shorten them.
+    const StationEnvironment environment{GetSystemFolder(), InstanceLock::defaultPath(), &messages, &programEnd,
+                                         LinkTimeouts{}};
 
     auto station = Station::start(environment);
     if (!station)

@@ -57,6 +57,7 @@ bool refuseSecondInstance(const StationEnvironment &env, InstanceLock &lock)
 std::unique_ptr<DbConnector> InitializeSystem(const StationEnvironment &env)
 {
     auto connector = std::make_unique<DbConnector>(env.systemFolder);
+    connector->setLinkTimeouts(env.linkTimeouts);
     QString *targets[] = {&connector->User, &connector->Password, &connector->Database, &connector->Server};
     const int fields[] = {2, 3, 4, 1};
     for (int i = 0; i < 4; ++i) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/link_timeouts.h"
+
 #include <QString>
 
 class MessageBoxes;
@@ -12,4 +14,5 @@ struct StationEnvironment {
     QString instanceLockPath;  // the lock that keeps a second copy from starting
     MessageBoxes *messages = nullptr;
     ProgramEnd *programEnd = nullptr;
+    LinkTimeouts linkTimeouts;  // the real program keeps the defaults; tests shorten the waits
 };

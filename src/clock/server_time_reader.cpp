@@ -15,8 +15,8 @@ constexpr int kStopWaitMillis = 2000;
 } // namespace
 
 ServerTimeReader::ServerTimeReader(const DbConnector &connector, std::function<void(const QString &)> onReading)
-    : thread_(new QThread),
-      worker_(new ServerTimeWorker({connector.Server, connector.User, connector.Password, connector.Database})),
+    : thread_(new QThread), worker_(new ServerTimeWorker({connector.Server, connector.User, connector.Password,
+                                                          connector.Database, connector.linkTimeouts()})),
       onReading_(std::move(onReading))
 {
     thread_->setObjectName(QStringLiteral("server-time"));

@@ -16,6 +16,7 @@ void ServerTimeWorker::read()
         connector_->User = login_.user;
         connector_->Password = login_.password;
         connector_->Database = login_.database;
+        connector_->setLinkTimeouts(login_.timeouts);
         connector_->Connection()->setStatementObserver([this](const QString &sql) { emit statementSent(sql); });
         // A failed login is kept: the next read logs in again once the interval has passed.
         connector_->Connect();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/link_timeouts.h"
+
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -17,6 +19,7 @@ public:
         QString user;
         QString password;
         QString database;
+        LinkTimeouts timeouts;
     };
 
     explicit ServerTimeWorker(Login login);

@@ -16,8 +16,6 @@ namespace {
 
 // An unreachable server must not hold the station for long: Connect answers within seconds.
 constexpr int kLoginTimeoutSeconds = 5;
-// No statement waits longer for the server than this (see the README on lost connections).
-constexpr int kStatementTimeoutSeconds = 10;
 // Several stations may share one embedded file; a writer waits this long for another's lock.
 constexpr int kSqliteBusyTimeoutMillis = 5000;
 
@@ -70,7 +68,7 @@ bool DbConnection::logIn()
         // start), so that what a site demands there of encryption holds for the station.
         const bool throughEntry = FreeTdsConfLeadsTo(FreeTdsConfPath(), login_->host);
         db.setDatabaseName(sqlServerConnectionString(freeTdsDriver(), login_->host, login_->port, login_->database,
-                                                     login_->user, login_->password, kStatementTimeoutSeconds,
+                                                     login_->user, login_->password, timeouts_.statementSeconds,
                                                      throughEntry));
         db.setConnectOptions(
             QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(kLoginTimeoutSeconds));
@@ -97,7 +95,7 @@ bool DbConnection::ready(bool mayWait)
         return true;
     if (!login_ || transaction_ == Transaction::Open || !mayWait)
         return false;
-    if (sinceLoginAttempt_.isValid() && sinceLoginAttempt_.elapsed() < kReconnectIntervalMillis)
+    if (sinceLoginAttempt_.isValid() && sinceLoginAttempt_.elapsed() < timeouts_.reconnectMillis)
         return false;
     return logIn();
 }

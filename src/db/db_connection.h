@@ -2,6 +2,7 @@
 
 #include "db/db_faults.h"
 #include "db/db_link_thread.h"
+#include "db/link_timeouts.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -38,7 +39,7 @@ public:
 
     // Before a statement: true when the connection can take one. A SQL Server connection that was
     // lost, or never came up, logs in again first, without a word, when the caller may wait for
-    // a login, the last attempt lies kReconnectIntervalMillis back, and no transaction was open
+    // a login, the last attempt lies the reconnection interval back, and no transaction was open
     // on the lost link (its statements must fail until it is rolled back: a new link would
     // write half a save outside the transaction).
     bool ready(bool mayWait);
@@ -52,7 +53,11 @@ public:
     // and not after every such statement, so that a save whose statements all set NOCOUNT
     // themselves, and the reads after it, pay no round trip for it.
     void restoreRowCounts();
-    static constexpr int kReconnectIntervalMillis = 5000;
+
+    // The statement timeout and the reconnection interval; a new statement timeout holds from
+    // the next login.
+    LinkTimeouts timeouts() const { return timeouts_; }
+    void setTimeouts(const LinkTimeouts &timeouts) { timeouts_ = timeouts; }
 
     // The statement as the backend runs it (the embedded backend rewrites the dialect).
     QString adapt(const QString &sql) const;
@@ -131,6 +136,7 @@ private:
 
     Backend backend_ = Backend::None;
     std::optional<SqlServerLogin> login_;
+    LinkTimeouts timeouts_;
     QElapsedTimer sinceLoginAttempt_;
     // Owed: begun by the station, not yet sent to the server. Open: sent, or (on a failed batch)
     // perhaps sent; a lost link ends it, as the server rolls it back.

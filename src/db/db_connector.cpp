@@ -30,6 +30,16 @@ bool DbConnector::Connect()
     return connection_->openSqlServer(address.host, address.port, Database, User, Password);
 }
 
+void DbConnector::setLinkTimeouts(const LinkTimeouts &timeouts)
+{
+    connection_->setTimeouts(timeouts);
+}
+
+LinkTimeouts DbConnector::linkTimeouts() const
+{
+    return connection_->timeouts();
+}
+
 bool IsEmbeddedServer(const QString &serverField)
 {
     return serverField.trimmed().compare(QLatin1StringView("sqlite"), Qt::CaseInsensitive) == 0;

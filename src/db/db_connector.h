@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/link_timeouts.h"
+
 #include <QString>
 #include <memory>
 
@@ -29,6 +31,11 @@ public:
     // Server connection that failed, now or later, logs in again by itself, at most every few
     // seconds (DbConnection::ready).
     bool Connect();
+
+    // Before Connect: the connection's statement timeout and reconnection interval (by default
+    // the station's own).
+    void setLinkTimeouts(const LinkTimeouts &timeouts);
+    LinkTimeouts linkTimeouts() const;
 
     // True when the server field names a SQL Server rather than the embedded database.
     bool UsesSqlServer() const;

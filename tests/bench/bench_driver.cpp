@@ -105,6 +105,8 @@ QString BenchStation::start()
         harness_.setSiteSettings(settings);
     }
     harness_.setServerClock(kServerClock);
+    // Measured as installed: a slow statement of a large database must not meet a test's timeout.
+    harness_.setLinkTimeouts(LinkTimeouts{});
     QString why;
     if (harness_.start(&why) != StationHarness::StartResult::Running)
         return why.isEmpty() ? QStringLiteral("the station ended at start-up") : why;

@@ -58,7 +58,9 @@ enum class ScenarioServer { Embedded, Tds };
 //   server latency MS            every answer of the server takes MS ms more from now on; on the
 //                                embedded file, which answers on the screen's thread and never
 //                                waits, it does nothing, so that a scenario plays both ways
-//   wait SECONDS                 real time passes (the timer stays held); at most 60
+//   wait SECONDS                 real time passes (the timer stays held); at most 60. The station
+//                                plays with a 2 s statement timeout and a 1 s reconnection
+//                                interval (StationHarness::kShortLinkTimeouts)
 //   expect sent "TEXT"           a statement sent since the previous `expect sent` contains TEXT;
 //                                `expect sent` steps with only expectations between them look at
 //                                the same statements

@@ -136,6 +136,7 @@ StationHarness::StationHarness()
     environment_.instanceLockPath = dir_.filePath(QStringLiteral("station.lock"));
     environment_.messages = &messages_;
     environment_.programEnd = &programEnd_;
+    environment_.linkTimeouts = kShortLinkTimeouts;
 
     QString error;
     if (!createEmbeddedDatabase(databasePath(), &error)) {

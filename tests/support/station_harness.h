@@ -2,6 +2,7 @@
 
 #include "app/station.h"
 #include "app/station_environment.h"
+#include "db/link_timeouts.h"
 #include "support/message_recorder.h"
 #include "support/program_end_recorder.h"
 #include "support/site_config_writer.h"
@@ -51,6 +52,15 @@ public:
     // (the harness's own SQL still works on station.db).
     void serveThroughTdsEndpoint(const QString &file = QString());
     TdsEndpointProcess *endpoint() const { return endpoint_.get(); }
+
+    // The station's statement timeout and reconnection interval under test: a silent or lost
+    // server costs a test about a second, and the paths are the station's own. The statement
+    // timeout stays well above what an ordinary statement takes on a busy machine under
+    // AddressSanitizer.
+    static constexpr LinkTimeouts kShortLinkTimeouts{2, 1000};
+    // Before start(): the waits of the station's links (kShortLinkTimeouts unless set).
+    LinkTimeouts linkTimeouts() const { return environment_.linkTimeouts; }
+    void setLinkTimeouts(const LinkTimeouts &timeouts) { environment_.linkTimeouts = timeouts; }
 
     // Before start(): the site configuration to write (the default points at station.db), or
     // none at all.

@@ -8,15 +8,12 @@
 #include "db/db_connection.h"
 #include "db/db_connector.h"
 #include "db/db_query.h"
-#include "db/embedded_schema.h"
-#include "support/sql_script.h"
+#include "support/served_database.h"
 #include "support/station_harness.h"
 #include "support/tds_endpoint_process.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QSqlDatabase>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -24,9 +21,11 @@ namespace {
 // Far above the statement timeout and FreeTDS's wait for the cancel to be acknowledged; only a
 // statement that waits for as long as the server stays silent gets near it.
 constexpr int kHangBoundMillis = 60000;
-// A tick that waited out a login on a silent server would take this long; one that waited for a
-// statement, four times as long.
-constexpr int kLoginTimeoutMillis = 5000;
+// The station's waits, short as in every test that starts a station.
+constexpr LinkTimeouts kTimeouts = StationHarness::kShortLinkTimeouts;
+// A tick that waited for a statement on a silent server would take at least the statement
+// timeout; one that waited out a login there, the login timeout (5 s), longer still.
+constexpr int kTickBoundMillis = kTimeouts.statementSeconds * 1000;
 
 const QString kServerError = QStringLiteral("서버와의 연결이 원활하지 않습니다.  관리자에게 문의 하십시오.\r\n\r\n"
                                             "Server not connected, please contact the administrator");
@@ -45,48 +44,24 @@ private slots:
     void ticksNeverWaitForTheServer();
 
 private:
-    QString storeValue(const QString &select);
-
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<TdsEndpointProcess> endpoint_;
+    std::unique_ptr<ServedDatabase> served_;
     std::unique_ptr<DbConnector> connector_;
 };
 
 void DbLostConnectionTest::init()
 {
-    dir_ = std::make_unique<QTemporaryDir>();
-    const QString file = dir_->filePath(QStringLiteral("mill.db"));
-    QVERIFY(createEmbeddedDatabase(file));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lost-store"));
-        db.setDatabaseName(file);
-        QVERIFY(db.open());
-        QString error;
-        QVERIFY2(runSqlText(db, QStringLiteral("INSERT INTO MK_DAYMAKE (ROLL_NUM, CHK_STATUS) VALUES ('R1', 'N')"),
-                            &error),
-                 qPrintable(error));
-    }
-    endpoint_ = std::make_unique<TdsEndpointProcess>();
-    QString error;
-    QVERIFY2(endpoint_->start(file, &error), qPrintable(error));
-    connector_ = endpoint_->connector();
+    served_ = std::make_unique<ServedDatabase>();
+    const QString error =
+        served_->start(QStringLiteral("INSERT INTO MK_DAYMAKE (ROLL_NUM, CHK_STATUS) VALUES ('R1', 'N')"));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    connector_ = served_->connector();
+    connector_->setLinkTimeouts(kTimeouts);
 }
 
 void DbLostConnectionTest::cleanup()
 {
     connector_.reset();
-    endpoint_.reset();
-    QSqlDatabase::database(QStringLiteral("lost-store"), false).close();
-    QSqlDatabase::removeDatabase(QStringLiteral("lost-store"));
-    dir_.reset();
-}
-
-QString DbLostConnectionTest::storeValue(const QString &select)
-{
-    QSqlDatabase db = QSqlDatabase::database(QStringLiteral("lost-store"), false);
-    QString error;
-    const QString value = firstRowText(db, select, &error);
-    return error.isEmpty() ? value : error;
+    served_.reset();
 }
 
 void DbLostConnectionTest::statementsAreBounded_data()
@@ -106,7 +81,7 @@ void DbLostConnectionTest::statementsAreBounded()
         QVERIFY(query.BeginTransaction());
 
     // The server takes the statement and never answers, as behind a lock or a half-open link.
-    QCOMPARE(endpoint_->control(QStringLiteral("hang")), QString());
+    QCOMPARE(served_->endpoint().control(QStringLiteral("hang")), QString());
     QElapsedTimer waited;
     waited.start();
     if (inTransaction) {
@@ -121,21 +96,21 @@ void DbLostConnectionTest::statementsAreBounded()
     // The link is given up, so the next statement does not wait on it again.
     QVERIFY(!connector_->Connection()->isOpen());
 
-    QCOMPARE(endpoint_->control(QStringLiteral("answer")), QString());
-    QCOMPARE(storeValue(QStringLiteral("SELECT CHK_STATUS FROM MK_DAYMAKE")), QStringLiteral("N"));
+    QCOMPARE(served_->endpoint().control(QStringLiteral("answer")), QString());
+    QCOMPARE(served_->storeValue(QStringLiteral("SELECT CHK_STATUS FROM MK_DAYMAKE")), QStringLiteral("N"));
 }
 
 void DbLostConnectionTest::reconnectsAfterTheInterval()
 {
     QVERIFY(connector_->Connect());
-    QCOMPARE(endpoint_->connectionsAccepted(), 1);
+    QCOMPARE(served_->endpoint().connectionsAccepted(), 1);
     DbQuery query;
     query.SetConnection(connector_->Connection());
     const QString read = QStringLiteral("SELECT CHK_STATUS FROM MK_DAYMAKE");
 
     // The server restarts: the open link is gone, the port answers again at once.
-    QCOMPARE(endpoint_->control(QStringLiteral("stop")), QString());
-    QCOMPARE(endpoint_->control(QStringLiteral("start")), QString());
+    QCOMPARE(served_->endpoint().control(QStringLiteral("stop")), QString());
+    QCOMPARE(served_->endpoint().control(QStringLiteral("start")), QString());
     QElapsedTimer sinceFailure;
     QVERIFY(!query.OpenQuery(read, 1, 3));
     sinceFailure.start();
@@ -143,21 +118,21 @@ void DbLostConnectionTest::reconnectsAfterTheInterval()
     // Within the interval nothing is tried: the statements fail without a login.
     for (int i = 0; i < 3; ++i)
         QVERIFY(!query.OpenQuery(read, 1, 3));
-    QVERIFY(sinceFailure.elapsed() < DbConnection::kReconnectIntervalMillis);
-    QCOMPARE(endpoint_->connectionsAccepted(), 1);
+    QVERIFY(sinceFailure.elapsed() < kTimeouts.reconnectMillis);
+    QCOMPARE(served_->endpoint().connectionsAccepted(), 1);
 
     // After it, one login and the statement runs; the next ones use the same link.
-    QTest::qWait(static_cast<int>(DbConnection::kReconnectIntervalMillis - sinceFailure.elapsed()) + 200);
+    QTest::qWait(static_cast<int>(kTimeouts.reconnectMillis - sinceFailure.elapsed()) + 200);
     QVERIFY(query.OpenQuery(read, 1, 3));
     QCOMPARE(query.ColumnText(0), QStringLiteral("N"));
     QVERIFY(query.OpenQuery(read, 1, 3));
-    QCOMPARE(endpoint_->connectionsAccepted(), 2);
+    QCOMPARE(served_->endpoint().connectionsAccepted(), 2);
 }
 
 void DbLostConnectionTest::ticksNeverWaitForTheServer()
 {
     connector_.reset();
-    endpoint_.reset();
+    served_.reset();
     StationHarness h;
     h.serveThroughTdsEndpoint();
     QVERIFY2(h.ok(), qPrintable(h.setupError()));
@@ -179,7 +154,7 @@ void DbLostConnectionTest::ticksNeverWaitForTheServer()
             tick.start();
             clock.Timer1_Timer();
             QCoreApplication::processEvents();
-            QVERIFY2(tick.elapsed() < kLoginTimeoutMillis, qPrintable(QString::number(tick.elapsed())));
+            QVERIFY2(tick.elapsed() < kTickBoundMillis, qPrintable(QString::number(tick.elapsed())));
         }
         QVERIFY(clock.tickReadingPending());
     };
@@ -189,7 +164,7 @@ void DbLostConnectionTest::ticksNeverWaitForTheServer()
     QVERIFY(QTest::qWaitFor([&clock] { return !clock.tickReadingPending(); }, kHangBoundMillis));
     QCOMPARE(endpoint.control(QStringLiteral("start")), QString());
     QCOMPARE(endpoint.control(QStringLiteral("hang")), QString());
-    QTest::qWait(DbConnection::kReconnectIntervalMillis + 200);
+    QTest::qWait(kTimeouts.reconnectMillis + 200);
     ticksReturnAtOnce();
     QCOMPARE(h.messages().unseenCount(), 0);
 
@@ -203,7 +178,7 @@ void DbLostConnectionTest::ticksNeverWaitForTheServer()
     // readings come back: an idle minute later the header shows the server's new shift.
     QCOMPARE(endpoint.control(QStringLiteral("answer")), QString());
     QCOMPARE(h.click(QStringLiteral("BTNCLOSE")), QString());
-    QTest::qWait(DbConnection::kReconnectIntervalMillis + 200);
+    QTest::qWait(kTimeouts.reconnectMillis + 200);
     QCOMPARE(h.click(QStringLiteral("BTN_S(1)")), QString());
     QCOMPARE(h.messages().unseenCount(), 0);
     QVERIFY(h.window()->ui.SPWORKER->isVisible());

@@ -6,17 +6,13 @@
 #include "db/db_connector.h"
 #include "db/db_query.h"
 #include "db/db_transaction.h"
-#include "db/embedded_schema.h"
-#include "support/sql_script.h"
+#include "support/served_database.h"
 #include "support/tds_endpoint_process.h"
 
-#include <QSqlDatabase>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-const QString kStoreConnection = QStringLiteral("transaction-batches-store");
 const QString kLockedRead =
     QStringLiteral("SELECT CHK_STATUS FROM MK_DAYMAKE WITH (UPDLOCK, HOLDLOCK) WHERE ROLL_NUM = 'R1'");
 const QString kWrite = QStringLiteral("UPDATE MK_DAYMAKE SET CHK_STATUS = 'Y' WHERE ROLL_NUM = 'R1'");
@@ -60,30 +56,18 @@ private slots:
 private:
     QString read(const QString &select);
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<TdsEndpointProcess> endpoint_;
+    std::unique_ptr<ServedDatabase> served_;
     std::unique_ptr<DbConnector> connector_;
     DbQuery query_;
 };
 
 void DbTransactionBatchesTest::init()
 {
-    dir_ = std::make_unique<QTemporaryDir>();
-    const QString file = dir_->filePath(QStringLiteral("mill.db"));
-    QVERIFY(createEmbeddedDatabase(file));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kStoreConnection);
-        db.setDatabaseName(file);
-        QVERIFY(db.open());
-        QString error;
-        QVERIFY2(runSqlText(db, QStringLiteral("INSERT INTO MK_DAYMAKE (ROLL_NUM, CHK_STATUS) VALUES ('R1', 'N')"),
-                            &error),
-                 qPrintable(error));
-    }
-    endpoint_ = std::make_unique<TdsEndpointProcess>();
-    QString error;
-    QVERIFY2(endpoint_->start(file, &error), qPrintable(error));
-    connector_ = endpoint_->connector();
+    served_ = std::make_unique<ServedDatabase>();
+    const QString error =
+        served_->start(QStringLiteral("INSERT INTO MK_DAYMAKE (ROLL_NUM, CHK_STATUS) VALUES ('R1', 'N')"));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    connector_ = served_->connector();
     QVERIFY(connector_->Connect());
     QCOMPARE(connector_->Connection()->backend(), DbConnection::Backend::SqlServer);
     query_.SetConnection(connector_->Connection());
@@ -93,10 +77,7 @@ void DbTransactionBatchesTest::cleanup()
 {
     query_.SetConnection(nullptr);
     connector_.reset();
-    endpoint_.reset();
-    QSqlDatabase::database(kStoreConnection, false).close();
-    QSqlDatabase::removeDatabase(kStoreConnection);
-    dir_.reset();
+    served_.reset();
 }
 
 QString DbTransactionBatchesTest::read(const QString &select)
@@ -125,11 +106,11 @@ void DbTransactionBatchesTest::beginRidesWithTheFirstStatement()
     QFETCH(QString, row);
     QStringList seen;
     connector_->Connection()->setStatementObserver([&seen](const QString &s) { seen << s; });
-    const int before = endpoint_->firstConnectionRequests();
+    const int before = served_->endpoint().firstConnectionRequests();
     {
         DbTransaction transaction(query_);
         QVERIFY(transaction.begun());
-        QCOMPARE(endpoint_->firstConnectionRequests() - before, 0);
+        QCOMPARE(served_->endpoint().firstConnectionRequests() - before, 0);
         QVERIFY(runStep(query_, first, sql));
         // The begin's own answer is not taken for the statement's: its row, its count.
         if (!row.isEmpty())
@@ -141,7 +122,7 @@ void DbTransactionBatchesTest::beginRidesWithTheFirstStatement()
         QVERIFY(transaction.commit());
     }
     // Begin and first statement, the @@TRANCOUNT read, the second statement, the commit.
-    QCOMPARE(endpoint_->firstConnectionRequests() - before, 4);
+    QCOMPARE(served_->endpoint().firstConnectionRequests() - before, 4);
     // The observer sees the statements as written, without the begin.
     QCOMPARE(seen.size(), 3);
     QVERIFY2(seen[0].startsWith(sql), qPrintable(seen[0]));
@@ -204,23 +185,21 @@ void DbTransactionBatchesTest::failedFirstBatchLeavesNoTransaction()
         QVERIFY(transaction.commit());
     }
     QCOMPARE(read(QStringLiteral("SELECT @@TRANCOUNT")), QStringLiteral("0"));
-    QSqlDatabase store = QSqlDatabase::database(kStoreConnection, false);
-    QString error;
-    QCOMPARE(firstRowText(store, QStringLiteral("SELECT CHK_STATUS FROM MK_DAYMAKE"), &error), QStringLiteral("Y"));
+    QCOMPARE(served_->storeValue(QStringLiteral("SELECT CHK_STATUS FROM MK_DAYMAKE")), QStringLiteral("Y"));
 }
 
 void DbTransactionBatchesTest::transactionWithoutStatements()
 {
     // A rollback of nothing sends nothing; a commit of nothing sends its begin with it.
-    int before = endpoint_->firstConnectionRequests();
+    int before = served_->endpoint().firstConnectionRequests();
     QVERIFY(query_.BeginTransaction());
     QVERIFY(query_.RollbackTransaction());
-    QCOMPARE(endpoint_->firstConnectionRequests() - before, 0);
+    QCOMPARE(served_->endpoint().firstConnectionRequests() - before, 0);
 
-    before = endpoint_->firstConnectionRequests();
+    before = served_->endpoint().firstConnectionRequests();
     QVERIFY(query_.BeginTransaction());
     QVERIFY(query_.CommitTransaction());
-    QCOMPARE(endpoint_->firstConnectionRequests() - before, 1);
+    QCOMPARE(served_->endpoint().firstConnectionRequests() - before, 1);
     QCOMPARE(read(QStringLiteral("SELECT @@TRANCOUNT")), QStringLiteral("0"));
 }
 

@@ -262,7 +262,8 @@ void MainWindowTest::missingSiteConfigurationEndsBeforeTheWindow()
     QCOMPARE(m->title, QStringLiteral("에러"));
     QCOMPARE(m->icon, MessageBoxes::Icon::Exclamation);
     // Joined by a single line feed, not CR LF.
-    QCOMPARE(m->text, QStringLiteral("프로그램 초기화에 실패하여 강제종료됩니다.\n프로그램 종료후 다시 시도해 주십시요."));
+    QCOMPARE(m->text,
+             QStringLiteral("프로그램 초기화에 실패하여 강제종료됩니다.\n프로그램 종료후 다시 시도해 주십시요."));
     QVERIFY(h.programEnd().ended());
 }
 
@@ -277,7 +278,8 @@ void MainWindowTest::secondCopyIsRefusedWhileTheFirstRuns()
     const QString lockPath = first.systemFolder() + "/shared.lock";
     InstanceLock held(lockPath);
     QVERIFY(held.acquire());
-    const StationEnvironment second{first.systemFolder(), lockPath, &messages, &end};
+    const StationEnvironment second{first.systemFolder(), lockPath, &messages, &end,
+                                    StationHarness::kShortLinkTimeouts};
     QVERIFY(!Station::start(second));
 
     QVERIFY(end.ended());

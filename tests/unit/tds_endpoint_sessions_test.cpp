@@ -6,12 +6,9 @@
 #include "db/db_connection.h"
 #include "db/db_connector.h"
 #include "db/db_query.h"
-#include "db/embedded_schema.h"
-#include "support/sql_script.h"
+#include "support/served_database.h"
 #include "support/tds_endpoint_process.h"
 
-#include <QSqlDatabase>
-#include <QTemporaryDir>
 #include <QTest>
 #include <future>
 #include <thread>
@@ -55,38 +52,22 @@ private slots:
     void queriesRunSideBySide();
 
 private:
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<TdsEndpointProcess> endpoint_;
+    std::unique_ptr<ServedDatabase> served_;
 };
 
 void TdsEndpointSessionsTest::init()
 {
-    dir_ = std::make_unique<QTemporaryDir>();
-    const QString file = dir_->filePath(QStringLiteral("mill.db"));
-    QVERIFY(createEmbeddedDatabase(file));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("sessions-store"));
-        db.setDatabaseName(file);
-        QVERIFY(db.open());
-        QString error;
-        QVERIFY2(runSqlText(db,
-                            QStringLiteral(
-                                "INSERT INTO MK_DAYMAKE (ROLL_NUM, CHK_STATUS) VALUES ('R1', 'N'), ('R2', 'N');"
-                                "INSERT INTO MK_CHECK (ROLL_NUM, JOB_DATE, CHECK_DATE, CHECKER) "
-                                "VALUES ('R1', '2026/12/08', '2026/12/10', 'KIM');"),
-                            &error),
-                 qPrintable(error));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("sessions-store"));
-    endpoint_ = std::make_unique<TdsEndpointProcess>();
-    QString error;
-    QVERIFY2(endpoint_->start(file, &error), qPrintable(error));
+    served_ = std::make_unique<ServedDatabase>();
+    const QString error =
+        served_->start(QStringLiteral("INSERT INTO MK_DAYMAKE (ROLL_NUM, CHK_STATUS) VALUES ('R1', 'N'), ('R2', 'N');"
+                                      "INSERT INTO MK_CHECK (ROLL_NUM, JOB_DATE, CHECK_DATE, CHECKER) "
+                                      "VALUES ('R1', '2026/12/08', '2026/12/10', 'KIM');"));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
 void TdsEndpointSessionsTest::cleanup()
 {
-    endpoint_.reset();
-    dir_.reset();
+    served_.reset();
 }
 
 void TdsEndpointSessionsTest::openTransactionHoldsItsRows_data()
@@ -145,7 +126,7 @@ void TdsEndpointSessionsTest::openTransactionHoldsItsRows()
     QFETCH(QString, answer);
     QFETCH(QString, afterward);
 
-    const std::unique_ptr<DbConnector> first = endpoint_->connector();
+    const std::unique_ptr<DbConnector> first = served_->connector();
     QVERIFY(first->Connect());
     DbQuery query;
     query.SetConnection(first->Connection());
@@ -157,13 +138,13 @@ void TdsEndpointSessionsTest::openTransactionHoldsItsRows()
         QVERIFY(query.ExecuteStatement(holder));
     }
 
-    std::future<QString> second = std::async(std::launch::async, [&] { return runAlone(*endpoint_, other); });
+    std::future<QString> second = std::async(std::launch::async, [&] { return runAlone(served_->endpoint(), other); });
     const auto waited = std::chrono::milliseconds(held ? kHeldMillis : kFreeMillis);
     const bool done = second.wait_for(waited) == std::future_status::ready;
     QCOMPARE(done, !held);
     QVERIFY(commit ? query.CommitTransaction() : query.RollbackTransaction());
     QCOMPARE(second.get(), answer);
-    QCOMPARE(runAlone(*endpoint_, QStringLiteral("SELECT CHK_STATUS FROM MK_DAYMAKE WHERE ROLL_NUM = 'R1'")),
+    QCOMPARE(runAlone(served_->endpoint(), QStringLiteral("SELECT CHK_STATUS FROM MK_DAYMAKE WHERE ROLL_NUM = 'R1'")),
              afterward);
 }
 
@@ -172,10 +153,10 @@ void TdsEndpointSessionsTest::queriesRunSideBySide()
     // A session that waits (here on WAITFOR, as behind a long query) holds up no other session:
     // another logs in and reads while it still waits.
     std::future<QString> slow = std::async(std::launch::async, [&] {
-        return runAlone(*endpoint_, QStringLiteral("WAITFOR DELAY '00:00:06'"));
+        return runAlone(served_->endpoint(), QStringLiteral("WAITFOR DELAY '00:00:06'"));
     });
     QTest::qWait(500);
-    QCOMPARE(runAlone(*endpoint_, QStringLiteral("SELECT 1")), QStringLiteral("1"));
+    QCOMPARE(runAlone(served_->endpoint(), QStringLiteral("SELECT 1")), QStringLiteral("1"));
     QVERIFY(slow.wait_for(std::chrono::seconds(0)) != std::future_status::ready);
     QCOMPARE(slow.get(), QStringLiteral("<done>"));
 }
