@@ -47,6 +47,25 @@ int countContaining(const QStringList &statements, const QString &head)
 class ScreenDuringWaitTest : public QObject {
     Q_OBJECT
 
+private:
+    // A station served through the endpoint on the registration rolls, an inspector signed in
+    // and the first roll's number typed.
+    static void signInOverTheWire(StationHarness &h)
+    {
+        h.serveThroughTdsEndpoint();
+        QVERIFY2(h.ok(), qPrintable(h.setupError()));
+        QString error;
+        QVERIFY2(h.runSqlFile(qEnvironmentVariable("STATION_SOURCE_DIR")
+                                  + QStringLiteral("/tests/scenarios/fixtures/registration_rolls.sql"),
+                              &error),
+                 qPrintable(error));
+        h.setServerClock(QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
+        QCOMPARE(h.start(&error), StationHarness::StartResult::Running);
+        QCOMPARE(h.click(QStringLiteral("BTN_S(1)")), QString());
+        QCOMPARE(h.clickCell(QStringLiteral("SS2"), 2, 1), QString());
+        QCOMPARE(h.type(QStringLiteral("TxtBarcode"), QStringLiteral("R261208R00001")), QString());
+    }
+
 private slots:
     void saveKeepsPaintingAndTakesNoSecondTouch();
     void keysOfAScanDuringALookupReachTheBoxAfterIt();
@@ -56,18 +75,9 @@ private slots:
 void ScreenDuringWaitTest::saveKeepsPaintingAndTakesNoSecondTouch()
 {
     StationHarness h;
-    h.serveThroughTdsEndpoint();
-    QVERIFY2(h.ok(), qPrintable(h.setupError()));
-    QString error;
-    QVERIFY2(h.runSqlFile(qEnvironmentVariable("STATION_SOURCE_DIR")
-                              + QStringLiteral("/tests/scenarios/fixtures/registration_rolls.sql"),
-                          &error),
-             qPrintable(error));
-    h.setServerClock(QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
-    QCOMPARE(h.start(&error), StationHarness::StartResult::Running);
-    QCOMPARE(h.click(QStringLiteral("BTN_S(1)")), QString());
-    QCOMPARE(h.clickCell(QStringLiteral("SS2"), 2, 1), QString());
-    QCOMPARE(h.type(QStringLiteral("TxtBarcode"), QStringLiteral("R261208R00001")), QString());
+    signInOverTheWire(h);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(h.pressKey(QStringLiteral("TxtBarcode"), Qt::Key_Return), QString());
     QCOMPARE(h.click(QStringLiteral("CMDPoor_SUB1")), QString());
     QVERIFY(h.control(QStringLiteral("SPPoor_SUB1"))->isVisible());
@@ -120,18 +130,9 @@ void ScreenDuringWaitTest::keysOfAScanDuringALookupReachTheBoxAfterIt()
     // cancel key lands in the same wait. The touch clears nothing; the keys, Enter included, go
     // into the roll-number box once the first lookup is done, and look the second roll up.
     StationHarness h;
-    h.serveThroughTdsEndpoint();
-    QVERIFY2(h.ok(), qPrintable(h.setupError()));
-    QString error;
-    QVERIFY2(h.runSqlFile(qEnvironmentVariable("STATION_SOURCE_DIR")
-                              + QStringLiteral("/tests/scenarios/fixtures/registration_rolls.sql"),
-                          &error),
-             qPrintable(error));
-    h.setServerClock(QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
-    QCOMPARE(h.start(&error), StationHarness::StartResult::Running);
-    QCOMPARE(h.click(QStringLiteral("BTN_S(1)")), QString());
-    QCOMPARE(h.clickCell(QStringLiteral("SS2"), 2, 1), QString());
-    QCOMPARE(h.type(QStringLiteral("TxtBarcode"), QStringLiteral("R261208R00001")), QString());
+    signInOverTheWire(h);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(h.endpoint()->control(QStringLiteral("latency %1").arg(kLatencyMillis)), QString());
     const int sentBefore = static_cast<int>(h.sentStatements().size());
 
