@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -16,6 +17,8 @@
 #include <QtTest>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -295,23 +298,34 @@ void MainWindowTest::crashedStationDoesNotBlockTheNext()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("station.lock");
+    QVERIFY(InstanceLock(path).acquire());  // makes the file, as a first start would
+    const QByteArray file = QFile::encodeName(path);
+
+    // The child holds the lock as a running station would, and says so through the pipe. After
+    // fork in a threaded process it may only make async-signal-safe calls, so it locks the file
+    // itself rather than through InstanceLock.
+    int ready[2];
+    QVERIFY(pipe(ready) == 0);
     const pid_t child = fork();
     QVERIFY(child >= 0);
     if (child == 0) {
-        InstanceLock lock(path);
-        if (!lock.acquire())
+        const int fd = open(file.constData(), O_RDONLY);
+        if (fd < 0 || flock(fd, LOCK_EX) != 0)
+            _exit(2);
+        const char held = 'h';
+        if (write(ready[1], &held, 1) != 1)
             _exit(2);
         for (;;)
             pause();
     }
+    close(ready[1]);
+    char held = 0;
+    const bool childHolds = read(ready[0], &held, 1) == 1;
+    close(ready[0]);
+    QVERIFY(childHolds);
+
     InstanceLock mine(path);
-    bool blocked = false;
-    for (int i = 0; i < 200 && !blocked; ++i) {  // until the child holds the lock
-        blocked = !InstanceLock(path).acquire();
-        if (!blocked)
-            QTest::qWait(10);
-    }
-    QVERIFY(blocked);
+    QCOMPARE(mine.take(), InstanceLock::Outcome::Busy);
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     QVERIFY(mine.acquire());
