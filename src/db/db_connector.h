@@ -29,7 +29,7 @@ public:
     // Opens the connection; false when it cannot be opened (within a few seconds for an
     // unreachable server). Every later query on a failed embedded file answers false; a SQL
     // Server connection that failed, now or later, logs in again by itself, at most every few
-    // seconds (DbConnection::ready).
+    // seconds (DbLink::ready).
     bool Connect();
 
     // Before Connect: the connection's statement timeout and reconnection interval (by default

@@ -2,6 +2,7 @@
 
 #include "db/column_text.h"
 #include "db/db_connection.h"
+#include "db/db_link.h"
 #include "db/odbc_link.h"
 #include "db/result_column_kind.h"
 
@@ -31,12 +32,20 @@ void DbQuery::SetConnection(std::shared_ptr<DbConnection> connection)
     connection_ = std::move(connection);
 }
 
-bool DbQuery::OpenQuery(const QString &sql, int cursorType, int lockType)
+template <class Work> bool DbQuery::linked(Work work) const
 {
-    if (connection_ && connection_->awayFromLink())
-        return connection_->onLink([&] { return OpenQuery(sql, cursorType, lockType); });
+    return connection_ && connection_->onLink(work);
+}
+
+bool DbQuery::OpenQuery(const QString &sql)
+{
     CloseQuery();
-    if (connection_ && connection_->faultInjected(DbOperation::OpenQuery, sql))
+    return linked([&](DbLink &link) { return open(link, sql); });
+}
+
+bool DbQuery::open(DbLink &link, const QString &sql)
+{
+    if (connection_->faultInjected(DbOperation::OpenQuery, sql))
         return false;
     if (std::optional<Ahead> kept = takeAhead(sql)) {
         // The server did not answer the batch in time: asked again, it would keep the inspector
@@ -48,11 +57,11 @@ bool DbQuery::OpenQuery(const QString &sql, int cursorType, int lockType)
             return true;
         }
     }
-    std::optional<QSqlQuery> ran = run(sql);
+    std::optional<QSqlQuery> ran = run(link, sql);
     if (!ran)
         return false;
-    connection_->noteRowCounts(sql);
-    std::optional<Rows> rows = readRows(*ran);
+    link.noteRowCounts(sql);
+    std::optional<Rows> rows = readRows(link, *ran);
     if (!rows)
         return false;
     rows_ = std::move(*rows);
@@ -61,17 +70,20 @@ bool DbQuery::OpenQuery(const QString &sql, int cursorType, int lockType)
 
 bool DbQuery::ReadAhead(const QStringList &selects)
 {
-    if (connection_ && connection_->awayFromLink())
-        return connection_->onLink([&] { return ReadAhead(selects); });
+    return linked([&](DbLink &link) { return readAhead(link, selects); });
+}
+
+bool DbQuery::readAhead(DbLink &link, const QStringList &selects)
+{
     // Already on their way: the handler that sent them is still taking them.
     if (ahead_.size() >= size_t(selects.size())
         && std::equal(selects.begin(), selects.end(), ahead_.begin(),
                       [](const QString &sql, const Ahead &kept) { return sql == kept.sql; }))
         return false;
     ahead_.clear();
-    if (!connection_ || selects.size() < 2 || connection_->backend() == DbConnection::Backend::Sqlite)
+    if (selects.size() < 2 || link.backend() == DbBackend::Sqlite)
         return false;
-    std::vector<std::optional<Rows>> results = runSelects(selects);
+    std::vector<std::optional<Rows>> results = runSelects(link, selects);
     for (qsizetype i = 0; i < selects.size(); ++i)
         ahead_.push_back(Ahead{selects[i], std::move(results[i]), !results[i] && timedOut_});
     return true;
@@ -95,7 +107,7 @@ std::optional<DbQuery::Ahead> DbQuery::takeAhead(const QString &sql)
     return kept;
 }
 
-std::vector<std::optional<DbQuery::Rows>> DbQuery::runSelects(const QStringList &selects) const
+std::vector<std::optional<DbQuery::Rows>> DbQuery::runSelects(DbLink &link, const QStringList &selects) const
 {
     std::vector<std::optional<Rows>> results(selects.size());
     // With the row counts off (a statement of the station, or the server's options for every
@@ -104,12 +116,12 @@ std::vector<std::optional<DbQuery::Rows>> DbQuery::runSelects(const QStringList 
     // and a failure of the next is reported as a failure of this one. The counts are turned on in
     // the same batch.
     const QString countsOn = QStringLiteral("SET NOCOUNT OFF");
-    std::optional<QSqlQuery> ran = run(selects, countsOn);
+    std::optional<QSqlQuery> ran = run(link, selects, countsOn);
     if (!ran)
         return results;
-    connection_->noteRowCounts(countsOn);
+    link.noteRowCounts(countsOn);
     for (const QString &sql : selects)
-        connection_->noteRowCounts(sql);
+        link.noteRowCounts(sql);
     // One result per SELECT, in order. A SELECT that fails as it runs ends its result with its
     // error, and the server goes on with the next one; the driver reports it as the step to that
     // result failing, so the results after it are not read.
@@ -117,11 +129,11 @@ std::vector<std::optional<DbQuery::Rows>> DbQuery::runSelects(const QStringList 
         if (i > 0 && !ran->nextResult()) {
             if (ran->lastError().isValid()) {
                 timedOut_ = odbcTimedOut(*ran);
-                connection_->noteFailure();
+                link.noteFailure();
             }
             break;
         }
-        results[i] = readRows(*ran);
+        results[i] = readRows(link, *ran);
         if (!results[i])
             break;
     }
@@ -131,7 +143,7 @@ std::vector<std::optional<DbQuery::Rows>> DbQuery::runSelects(const QStringList 
     return results;
 }
 
-std::optional<DbQuery::Rows> DbQuery::readRows(QSqlQuery &query) const
+std::optional<DbQuery::Rows> DbQuery::readRows(DbLink &link, QSqlQuery &query) const
 {
     Rows rows;
     if (!query.isSelect())
@@ -141,7 +153,7 @@ std::optional<DbQuery::Rows> DbQuery::readRows(QSqlQuery &query) const
     // The embedded file keeps weights as plain numbers; the mill's server sends decimals with two
     // places, and the station shows what it would show at the mill.
     std::vector<bool> weight(columns, false);
-    if (connection_->backend() == DbConnection::Backend::Sqlite) {
+    if (link.backend() == DbBackend::Sqlite) {
         for (int i = 0; i < columns; ++i)
             weight[i] = resultColumnKind(record.field(i).tableName(), record.fieldName(i))
                         == production::ColumnKind::Weight;
@@ -156,7 +168,7 @@ std::optional<DbQuery::Rows> DbQuery::readRows(QSqlQuery &query) const
     }
     // A read that breaks off halfway is a failed query, not a short result.
     if (query.lastError().isValid()) {
-        connection_->noteFailure();
+        link.noteFailure();
         return std::nullopt;
     }
     return rows;
@@ -201,40 +213,46 @@ void DbQuery::CloseQuery()
 
 bool DbQuery::ExecuteStatement(const QString &sql)
 {
-    if (connection_ && connection_->awayFromLink())
-        return connection_->onLink([&] { return ExecuteStatement(sql); });
     // What was read ahead was read before this statement: it may no longer hold.
     ahead_.clear();
     rowsAffected_ = -1;
-    if (connection_ && connection_->faultInjected(DbOperation::ExecuteStatement, sql))
+    return linked([&](DbLink &link) { return execute(link, sql); });
+}
+
+bool DbQuery::execute(DbLink &link, const QString &sql)
+{
+    if (connection_->faultInjected(DbOperation::ExecuteStatement, sql))
         return false;
     // Its count is read: counts turned off by an earlier statement come back on first, unless
     // the statement sets NOCOUNT itself.
-    if (connection_ && !setsNoCount(sql) && connection_->ready(!background_))
-        connection_->restoreRowCounts();
-    std::optional<QSqlQuery> ran = run(sql);
+    if (!setsNoCount(sql) && link.ready(!background_))
+        link.restoreRowCounts();
+    std::optional<QSqlQuery> ran = run(link, sql);
     if (!ran)
         return false;
     rowsAffected_ = ran->numRowsAffected();
     ran.reset();
-    connection_->noteRowCounts(sql);
+    link.noteRowCounts(sql);
     return true;
 }
 
 bool DbQuery::ExecuteCounted(const QString &sql)
 {
-    if (connection_ && connection_->awayFromLink())
-        return connection_->onLink([&] { return ExecuteCounted(sql); });
     // What was read ahead was read before this statement: it may no longer hold.
     ahead_.clear();
-    // Only a SQL Server link can be lost and come back: no backend means one about to log in.
-    if (!connection_ || connection_->backend() == DbConnection::Backend::Sqlite)
-        return ExecuteStatement(sql);
     rowsAffected_ = -1;
+    return linked([&](DbLink &link) {
+        // Only a SQL Server link can be lost and come back: no backend means one about to log in.
+        return link.backend() == DbBackend::Sqlite ? execute(link, sql) : executeCounted(link, sql);
+    });
+}
+
+bool DbQuery::executeCounted(DbLink &link, const QString &sql)
+{
     if (connection_->faultInjected(DbOperation::ExecuteStatement, sql))
         return false;
     // @@ROWCOUNT holds under SET NOCOUNT ON too: the counts need not be turned back on first.
-    std::optional<QSqlQuery> ran = run(sql + QStringLiteral("\r\nSELECT @@ROWCOUNT"));
+    std::optional<QSqlQuery> ran = run(link, sql + QStringLiteral("\r\nSELECT @@ROWCOUNT"));
     if (!ran)
         return false;
     // The statement's own result (a count, or none under NOCOUNT) and any trigger's come first;
@@ -255,7 +273,7 @@ bool DbQuery::ExecuteCounted(const QString &sql)
     while (ran->nextResult()) {
     }
     ran.reset();
-    connection_->noteRowCounts(sql);
+    link.noteRowCounts(sql);
     return read;
 }
 
@@ -264,39 +282,37 @@ int DbQuery::RowsAffected() const
     return rowsAffected_;
 }
 
-std::optional<QSqlQuery> DbQuery::run(const QString &sql) const
+std::optional<QSqlQuery> DbQuery::run(DbLink &link, const QString &sql) const
 {
-    return run(QStringList{sql});
+    return run(link, QStringList{sql});
 }
 
-std::optional<QSqlQuery> DbQuery::run(const QStringList &statements, const QString &lead) const
+std::optional<QSqlQuery> DbQuery::run(DbLink &link, const QStringList &statements, const QString &lead) const
 {
-    if (!connection_)
-        return std::nullopt;
     for (const QString &sql : statements)
-        connection_->notifyStatement(sql);
-    if (!connection_->ready(!background_))
+        link.notifyStatement(sql);
+    if (!link.ready(!background_))
         return std::nullopt;
     QStringList adapted;
     if (!lead.isEmpty())
         adapted << lead;
     for (const QString &sql : statements) {
-        adapted << connection_->adapt(sql);
+        adapted << link.adapt(sql);
         if (adapted.last().trimmed().isEmpty())
             return std::nullopt;
     }
     timedOut_ = false;
-    QSqlQuery query(connection_->database());
+    QSqlQuery query(link.database());
     // Forward-only goes out as a plain batch; a scrollable query would make FreeTDS open a
     // server cursor and fetch a row a round trip.
     query.setForwardOnly(true);
-    if (!query.exec(connection_->batchText(adapted.join(QStringLiteral("\r\n"))))) {
+    if (!query.exec(link.batchText(adapted.join(QStringLiteral("\r\n"))))) {
         timedOut_ = odbcTimedOut(query);
-        connection_->noteFailure();
+        link.noteFailure();
         // A statement may have turned the counts off and then failed: the next one must still be
         // read as it would be after a success.
         for (const QString &sql : statements)
-            connection_->noteRowCounts(sql);
+            link.noteRowCounts(sql);
         return std::nullopt;
     }
     return query;
@@ -305,22 +321,22 @@ std::optional<QSqlQuery> DbQuery::run(const QStringList &statements, const QStri
 bool DbQuery::BeginTransaction()
 {
     ahead_.clear();
-    return connection_ && connection_->beginTransaction();
+    return linked([](DbLink &link) { return link.beginTransaction(); });
 }
 
 bool DbQuery::CommitTransaction()
 {
     if (connection_ && connection_->faultInjected(DbOperation::CommitTransaction, QString()))
         return false;  // as a commit the database refuses: the transaction stays open
-    return connection_ && connection_->commitTransaction();
+    return linked([](DbLink &link) { return link.commitTransaction(); });
 }
 
 bool DbQuery::CommitOutcomeUnknown() const
 {
-    return connection_ && connection_->onLink([this] { return connection_->commitOutcomeUnknown(); });
+    return linked([](DbLink &link) { return link.commitOutcomeUnknown(); });
 }
 
 bool DbQuery::RollbackTransaction()
 {
-    return connection_ && connection_->rollbackTransaction();
+    return linked([](DbLink &link) { return link.rollbackTransaction(); });
 }

@@ -8,10 +8,13 @@
 #include <vector>
 
 class DbConnection;
+class DbLink;
 class QSqlQuery;
 
 // Runs SQL text over a shared connection and exposes the current row. Rows are small, so a
 // query reads all of them when it opens. Failures come back as false, never as an exception.
+// Each call that needs the server hands its work to the link in one place (linked): the private
+// functions that do that work take the DbLink, which exists only inside that hop.
 class DbQuery {
 public:
     DbQuery();
@@ -27,9 +30,8 @@ public:
     void SetBackground(bool background) { background_ = background; }
 
     // Runs a statement; a SELECT's rows are then open on the first row. A statement that returns
-    // no rows (an UPDATE) also runs here and leaves no current row. The cursor and lock arguments
-    // are accepted for the callers' sake and carry no meaning here.
-    bool OpenQuery(const QString &sql, int cursorType = 1, int lockType = 3);
+    // no rows (an UPDATE) also runs here and leaves no current row.
+    bool OpenQuery(const QString &sql);
     // Sends the SELECTs a handler is about to open, in the order it will open them, to a SQL
     // Server as one batch: one round trip for all. Each OpenQuery of the next of them then takes
     // its rows from there. One whose result did not come back whole (it failed, or a statement
@@ -79,15 +81,24 @@ private:
     };
     using Rows = std::vector<std::vector<Cell>>;
 
+    // Runs the work where the link lives, with the link in hand (DbConnection::onLink); false
+    // without a connection.
+    template <class Work> bool linked(Work work) const;
+
+    // On the link: the work of OpenQuery, ReadAhead, ExecuteStatement and ExecuteCounted.
+    bool open(DbLink &link, const QString &sql);
+    bool readAhead(DbLink &link, const QStringList &selects);
+    bool execute(DbLink &link, const QString &sql);
+    bool executeCounted(DbLink &link, const QString &sql);
     // Reports the statement, adapts it and runs it; nothing when it did not run.
-    std::optional<QSqlQuery> run(const QString &sql) const;
+    std::optional<QSqlQuery> run(DbLink &link, const QString &sql) const;
     // Several statements as one batch, each reported in order (SQL Server only); lead, not
     // reported, goes first.
-    std::optional<QSqlQuery> run(const QStringList &statements, const QString &lead = QString()) const;
+    std::optional<QSqlQuery> run(DbLink &link, const QStringList &statements, const QString &lead = QString()) const;
     // The current result's rows (none when it has no columns); nothing when the read broke off.
-    std::optional<Rows> readRows(QSqlQuery &query) const;
+    std::optional<Rows> readRows(DbLink &link, QSqlQuery &query) const;
     // The results of the SELECTs of ReadAhead, each its rows or nothing when it did not come back.
-    std::vector<std::optional<Rows>> runSelects(const QStringList &selects) const;
+    std::vector<std::optional<Rows>> runSelects(DbLink &link, const QStringList &selects) const;
 
     std::shared_ptr<DbConnection> connection_;
     Rows rows_;

@@ -8,10 +8,17 @@ constexpr ColumnKind W = ColumnKind::Weight;
 constexpr ColumnKind C = ColumnKind::Count;
 constexpr ColumnKind S = ColumnKind::Stamp;
 
+// The texts the station writes (Column::writtenLength), besides a roll number.
+constexpr int kStatusLength = int(sizeof(kMerged)) - 1; // CHK_STATUS: kInspected, kMerged
+constexpr int kWorkDateLength = 10;                     // CHECK_DATE: '2026/12/10'
+constexpr int kStationCodeLength = 2;                   // IPT_CODE: '01' to '04'
+
+// clang-format off: a table's columns stay laid out as rows of a table.
 constexpr Column kDayMake[] = {
     {"ROLL_NUM", T}, {"JOB_DATE", T},      {"MACH_CODE", T},  {"ORD_SERL", T},
     {"DAY_GUBUN", T}, {"LOT_NO", T},       {"WEIGHT", W},     {"BAD_KG", W},
-    {"CHULHA_STATUS", T}, {"CHK_STATUS", T}, {"ADD_KG", W},  {"NOTE", T},
+    {"CHULHA_STATUS", T}, {"CHK_STATUS", T, kStatusLength}, {"ADD_KG", W},
+    {"NOTE", T, kRollNumberLength}, // the partner's roll number of a merge
 };
 
 constexpr Column kDayOrder[] = {
@@ -36,7 +43,7 @@ constexpr Column kMachine[] = {{"MACH_CODE", T}, {"MACH_NAME", T}, {"USE_YN", T}
 
 constexpr Column kCheck[] = {
     {"JOB_DATE", T}, {"MACH_CODE", T}, {"ORD_SERL", T}, {"DAY_GUBUN", T}, {"ROLL_NUM", T},
-    {"CHECK_DATE", T}, {"LOT_NO", T}, {"IPT_CODE", T}, {"CHECKER", T},
+    {"CHECK_DATE", T, kWorkDateLength}, {"LOT_NO", T}, {"IPT_CODE", T, kStationCodeLength}, {"CHECKER", T},
     // Piece counts written by the station, then the one it only reads.
     {"G_BS", C}, {"G_MG", C}, {"G_SS", C}, {"G_YD", C}, {"G_HN", C}, {"G_SJ", C}, {"G_SP", C},
     {"G_OTHER", C}, {"G_FLO", C}, {"G_ND", C}, {"G_CJ", C}, {"G_OL", C}, {"G_MS", C},
@@ -59,6 +66,7 @@ constexpr Table kTables[] = {
     {MK_WORKSHEET, kWorksheet},   {MK_WS_PATTERN, kWsPattern}, {TSL15, kTsl15},
     {MK_MACHINE, kMachine},       {MK_CHECK, kCheck},        {TCFUSER, kUser},
 };
+// clang-format on
 
 } // namespace
 
@@ -72,6 +80,18 @@ const Table *findTable(QAnyStringView name)
     for (const Table &table : kTables) {
         if (QAnyStringView::compare(name, QLatin1StringView(table.name)) == 0)
             return &table;
+    }
+    return nullptr;
+}
+
+const Column *findColumn(QAnyStringView table, QAnyStringView column)
+{
+    const Table *found = findTable(table);
+    if (!found)
+        return nullptr;
+    for (const Column &c : found->columns) {
+        if (QAnyStringView::compare(column, QLatin1StringView(c.name)) == 0)
+            return &c;
     }
     return nullptr;
 }

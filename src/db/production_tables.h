@@ -29,6 +29,10 @@ enum class ColumnKind {
 struct Column {
     const char *name;
     ColumnKind kind;
+    // A text column the station fills with a text of its own (a roll number, a date, a code): the
+    // most characters it writes there, which the mill's server must take. 0 where it writes no
+    // text, or only copies a value read from the column of the same name.
+    int writtenLength = 0;
 };
 
 struct Table {
@@ -41,6 +45,8 @@ std::span<const Table> tables();
 
 // nullptr when the name is not one of the tables (exact, upper-case match).
 const Table *findTable(QAnyStringView name);
+// nullptr when the table or its column is not one of these (exact, upper-case match).
+const Column *findColumn(QAnyStringView table, QAnyStringView column);
 
 // The five columns that identify one produced roll, as MK_DAYMAKE and MK_CHECK name them.
 inline constexpr const char *kRollKeyColumns[] = {"JOB_DATE", "MACH_CODE", "ORD_SERL", "DAY_GUBUN", "ROLL_NUM"};

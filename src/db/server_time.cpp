@@ -20,7 +20,7 @@ QString ReadServerTime(const std::shared_ptr<DbConnection> &connection, bool may
     auto query = std::make_unique<DbQuery>();
     query->SetConnection(connection);
     query->SetBackground(!mayLogIn);
-    const bool ran = query->OpenQuery(QStringLiteral(" SELECT GETDATE() "), 1, 3);
+    const bool ran = query->OpenQuery(QStringLiteral(" SELECT GETDATE() "));
     const bool atEnd = query->IsEof();
     QString answer;
     if (ran && !atEnd)

@@ -30,7 +30,7 @@ void RollLookup::lookUpRoll()
     }
 
     DbQuery *query = w.query();
-    if (!query || !query->OpenQuery(RollLookupQuery(rollNumberOf(box->text())), 1, 3)) {
+    if (!query || !query->OpenQuery(RollLookupQuery(rollNumberOf(box->text())))) {
         if (query)
             query->CloseQuery();
         w.showServerError();

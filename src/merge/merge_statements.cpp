@@ -110,7 +110,7 @@ namespace {
 // Whether the pair stands as `after` says; nothing when the server cannot be asked.
 std::optional<bool> pairStands(DbQuery &query, const PairAfter &after)
 {
-    if (!query.OpenQuery(PairStateQuery(after.baseRoll, after.mergedRoll), 1, 3)) {
+    if (!query.OpenQuery(PairStateQuery(after.baseRoll, after.mergedRoll))) {
         query.CloseQuery();
         return std::nullopt;
     }

@@ -7,7 +7,7 @@
 Merge::Found Merge::readMergeRoll(const QString &rollNumber, MergeRollRow &row)
 {
     DbQuery *query = w.query();
-    if (!query || !query->OpenQuery(MergeRollQuery(rollNumber), 1, 3)) {
+    if (!query || !query->OpenQuery(MergeRollQuery(rollNumber))) {
         if (query)
             query->CloseQuery();
         w.showServerError();

@@ -14,7 +14,7 @@ bool Registration::mayOpen(RegistrationPanel panel)
 
     const RegistrationKey key = cardKey(false);
     DbQuery *query = w.query();
-    if (!query || !query->OpenQuery(RegistrationCheckQuery(key), 1, 3)) {
+    if (!query || !query->OpenQuery(RegistrationCheckQuery(key))) {
         if (query)
             query->CloseQuery();
         w.showServerError();
@@ -36,7 +36,7 @@ bool Registration::mayOpen(RegistrationPanel panel)
 bool Registration::loadRegistration(const QString &sql, bool *exists)
 {
     DbQuery *query = w.query();
-    if (!query || !query->OpenQuery(sql, 1, 3)) {
+    if (!query || !query->OpenQuery(sql)) {
         if (query)
             query->CloseQuery();
         w.showServerError();

@@ -24,7 +24,7 @@ namespace {
 std::optional<Registration::SaveOutcome> rollRefusal(DbQuery &query, const QString &sql)
 {
     using Outcome = Registration::SaveOutcome;
-    if (!query.OpenQuery(sql, 1, 3)) {
+    if (!query.OpenQuery(sql)) {
         query.CloseQuery();
         return Outcome::NotSaved;
     }
@@ -47,7 +47,7 @@ std::optional<Registration::SaveOutcome> rollRefusal(DbQuery &query, const QStri
 // be matched by nothing and the save would report a success that wrote nothing.
 bool rowAsOpened(DbQuery &query, const QString &sql, bool inserting, WeightOthers *others)
 {
-    if (!query.OpenQuery(sql, 1, 3)) {
+    if (!query.OpenQuery(sql)) {
         query.CloseQuery();
         return false;
     }
@@ -123,7 +123,7 @@ Registration::SaveOutcome Registration::writeRegistration(Save &save, const Valu
         return SaveOutcome::NotSaved;
     // The weight save has always sent its status statement as a query; it is closed once the
     // transaction has ended either way.
-    const bool marked = weights ? query->OpenQuery(WeightStatusStatement(save.key.rollNumber), 1, 3)
+    const bool marked = weights ? query->OpenQuery(WeightStatusStatement(save.key.rollNumber))
                                 : query->ExecuteStatement(CountStatusStatement(save.key.rollNumber));
     const bool saved = marked && transaction.commit();
     if (weights)
@@ -141,7 +141,7 @@ std::optional<bool> Registration::writtenIsThere(const Save &save)
     const QString rowSql = WrittenRowQuery(save.key, save.panel == RegistrationPanel::Weights, !save.inserting);
     const QString statusSql = RollStatusQuery(save.key.rollNumber, false);
     DbReadAhead ahead(query, {rowSql, statusSql});
-    if (!query->OpenQuery(rowSql, 1, 3)) {
+    if (!query->OpenQuery(rowSql)) {
         query->CloseQuery();
         return std::nullopt;
     }
@@ -151,7 +151,7 @@ std::optional<bool> Registration::writtenIsThere(const Save &save)
     // An insert names its inspector as CHECKER, an update as UP_SCODE.
     there = there && trimBlanks(query->ColumnText(save.inserting ? 13 : 14)) == save.key.inspector;
     query->CloseQuery();
-    if (!query->OpenQuery(statusSql, 1, 3)) {
+    if (!query->OpenQuery(statusSql)) {
         query->CloseQuery();
         return std::nullopt;
     }

@@ -9,7 +9,7 @@ void SignIn::LoadMachineList(const QString &roomNumber)
 {
     underErrorTrap(w, [&] {
         DbQuery &query = windowQuery(w);
-        const bool opened = query.OpenQuery(machineListSql(roomNumber), 1, 3);
+        const bool opened = query.OpenQuery(machineListSql(roomNumber));
         // Nothing on the screen uses the room's machines; the query stays as the check that the
         // server answers when a room is chosen, so a lost connection is reported right there.
         query.CloseQuery();

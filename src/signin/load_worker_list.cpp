@@ -18,7 +18,7 @@ void SignIn::LoadWorkerList(const QString &teamCode)
     underErrorTrap(w, [&] {
         DbQuery &query = windowQuery(w);
         WorkerGrid &grid = *w.ui.SS2;
-        if (!query.OpenQuery(workerListSql(teamCode), 1, 3)) {
+        if (!query.OpenQuery(workerListSql(teamCode))) {
             query.CloseQuery();
             w.showServerError();
             return;

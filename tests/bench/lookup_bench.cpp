@@ -41,7 +41,7 @@ Timing timeStatement(DbQuery &query, const QString &sql, int repeat)
     for (int i = 0; i < repeat; ++i) {
         QElapsedTimer clock;
         clock.start();
-        const bool opened = query.OpenQuery(sql, 1, 3);
+        const bool opened = query.OpenQuery(sql);
         t.g_tot = opened && !query.IsEof() ? query.ColumnText(15) : QStringLiteral("-");
         query.CloseQuery();
         ms.push_back(clock.nsecsElapsed() / 1e6);
@@ -100,7 +100,7 @@ int main(int argc, char *argv[])
     }
     DbQuery query;
     query.SetConnection(connector.Connection());
-    if (query.OpenQuery(QStringLiteral("SELECT COUNT(*) FROM MK_CHECK"), 1, 3))
+    if (query.OpenQuery(QStringLiteral("SELECT COUNT(*) FROM MK_CHECK")))
         out << "MK_CHECK rows: " << query.ColumnText(0) << Qt::endl;
     query.CloseQuery();
 

@@ -95,7 +95,7 @@ void DbConnectorTest::embeddedFileLocation()
     QCOMPARE(connector.Connection()->backend(), DbConnection::Backend::Sqlite);
     DbQuery query;
     query.SetConnection(connector.Connection());
-    QVERIFY(query.OpenQuery("SELECT COUNT(*) FROM TCFUSER", 1, 3));
+    QVERIFY(query.OpenQuery("SELECT COUNT(*) FROM TCFUSER"));
     QCOMPARE(query.ColumnText(0), QStringLiteral("0"));
 }
 
@@ -127,7 +127,7 @@ void DbConnectorTest::embeddedFileRefused()
     QVERIFY(!connector.Connection()->isOpen());
     DbQuery query;
     query.SetConnection(connector.Connection());
-    QVERIFY(!query.OpenQuery("SELECT 1", 1, 3));
+    QVERIFY(!query.OpenQuery("SELECT 1"));
     QVERIFY(query.IsEof());
     QVERIFY(!query.ExecuteStatement("SELECT 1"));
     // A wrong name must not leave an empty database behind.
@@ -152,7 +152,7 @@ void DbConnectorTest::reconnectSwitchesFile()
 
     connector.Database = QStringLiteral("second.db");
     QVERIFY(connector.Connect());
-    QVERIFY(query.OpenQuery("SELECT COUNT(*) FROM TSL15", 1, 3));
+    QVERIFY(query.OpenQuery("SELECT COUNT(*) FROM TSL15"));
     QCOMPARE(query.ColumnText(0), QStringLiteral("0"));
 }
 
@@ -238,7 +238,7 @@ void DbConnectorTest::unreachableServer()
 
     DbQuery query;
     query.SetConnection(connector.Connection());
-    QVERIFY(!query.OpenQuery(" SELECT GETDATE() ", 1, 3));
+    QVERIFY(!query.OpenQuery(" SELECT GETDATE() "));
     QVERIFY(query.IsEof());
     QVERIFY(!query.ExecuteStatement("UPDATE MK_DAYMAKE SET CHK_STATUS = 'Y'"));
     query.BeginTransaction();

@@ -89,7 +89,7 @@ void DbLostConnectionTest::statementsAreBounded()
         QVERIFY(!query.CommitTransaction());
         query.RollbackTransaction();
     } else {
-        QVERIFY(!query.OpenQuery(QStringLiteral("SELECT CHK_STATUS FROM MK_DAYMAKE"), 1, 3));
+        QVERIFY(!query.OpenQuery(QStringLiteral("SELECT CHK_STATUS FROM MK_DAYMAKE")));
         QVERIFY(query.IsEof());
     }
     QVERIFY2(waited.elapsed() < kHangBoundMillis, qPrintable(QString::number(waited.elapsed())));
@@ -112,20 +112,20 @@ void DbLostConnectionTest::reconnectsAfterTheInterval()
     QCOMPARE(served_->endpoint().control(QStringLiteral("stop")), QString());
     QCOMPARE(served_->endpoint().control(QStringLiteral("start")), QString());
     QElapsedTimer sinceFailure;
-    QVERIFY(!query.OpenQuery(read, 1, 3));
+    QVERIFY(!query.OpenQuery(read));
     sinceFailure.start();
 
     // Within the interval nothing is tried: the statements fail without a login.
     for (int i = 0; i < 3; ++i)
-        QVERIFY(!query.OpenQuery(read, 1, 3));
+        QVERIFY(!query.OpenQuery(read));
     QVERIFY(sinceFailure.elapsed() < kTimeouts.reconnectMillis);
     QCOMPARE(served_->endpoint().connectionsAccepted(), 1);
 
     // After it, one login and the statement runs; the next ones use the same link.
     QTest::qWait(static_cast<int>(kTimeouts.reconnectMillis - sinceFailure.elapsed()) + 200);
-    QVERIFY(query.OpenQuery(read, 1, 3));
+    QVERIFY(query.OpenQuery(read));
     QCOMPARE(query.ColumnText(0), QStringLiteral("N"));
-    QVERIFY(query.OpenQuery(read, 1, 3));
+    QVERIFY(query.OpenQuery(read));
     QCOMPARE(served_->endpoint().connectionsAccepted(), 2);
 }
 

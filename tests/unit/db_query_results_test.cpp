@@ -166,13 +166,13 @@ void DbQueryResultsTest::resultsInOrder()
     // Each statement sent is seen by itself, in the order written, as it goes.
     QCOMPARE(seen, overTheWire ? selects : QStringList());
     for (qsizetype i = 0; i < selects.size(); ++i) {
-        const bool opened = query_.OpenQuery(selects[i], 1, 3);
+        const bool opened = query_.OpenQuery(selects[i]);
         QCOMPARE(opened ? rowsText(query_) : QStringLiteral("<failed>"), results[i]);
         if (!opened)
             QVERIFY(query_.IsEof());
     }
     // The connection answers the next query as before.
-    QVERIFY(query_.OpenQuery(kStatus, 1, 3));
+    QVERIFY(query_.OpenQuery(kStatus));
     QCOMPARE(query_.ColumnText(0), QStringLiteral("N"));
 }
 
@@ -183,18 +183,18 @@ void DbQueryResultsTest::oneRoundTripOverTheWire()
     QVERIFY(connect(true));
     int before = endpoint_->firstConnectionRequests();
     QVERIFY(query_.ReadAhead({kStatus, kRolls, kNone}));
-    QVERIFY(query_.OpenQuery(kStatus, 1, 3));
+    QVERIFY(query_.OpenQuery(kStatus));
     QCOMPARE(rowsText(query_), QStringLiteral("N|"));
     QVERIFY(!query_.ReadAhead({kRolls, kNone}));
-    QVERIFY(query_.OpenQuery(kRolls, 1, 3));
+    QVERIFY(query_.OpenQuery(kRolls));
     QCOMPARE(rowsText(query_), QStringLiteral("R1|one,R2|"));
-    QVERIFY(query_.OpenQuery(kNone, 1, 3));
+    QVERIFY(query_.OpenQuery(kNone));
     QCOMPARE(endpoint_->firstConnectionRequests() - before, 1);
 
     before = endpoint_->firstConnectionRequests();
     QVERIFY(query_.ReadAhead({kRolls, kStatus}));
-    QVERIFY(query_.OpenQuery(kNone, 1, 3));
-    QVERIFY(query_.OpenQuery(kRolls, 1, 3));
+    QVERIFY(query_.OpenQuery(kNone));
+    QVERIFY(query_.OpenQuery(kRolls));
     QCOMPARE(rowsText(query_), QStringLiteral("R1|one,R2|"));
     QCOMPARE(endpoint_->firstConnectionRequests() - before, 3);
 }
@@ -205,7 +205,7 @@ void DbQueryResultsTest::nothingStaleIsTaken()
     QVERIFY(connect(true));
     QVERIFY(query_.ReadAhead({kStatus, kRolls}));
     QVERIFY(query_.ExecuteStatement(QStringLiteral("UPDATE MK_DAYMAKE SET CHK_STATUS = 'Y' WHERE ROLL_NUM = 'R1'")));
-    QVERIFY(query_.OpenQuery(kStatus, 1, 3));
+    QVERIFY(query_.OpenQuery(kStatus));
     QCOMPARE(query_.ColumnText(0), QStringLiteral("Y"));
 
     {
@@ -213,7 +213,7 @@ void DbQueryResultsTest::nothingStaleIsTaken()
     }
     QVERIFY(query_.ExecuteStatement(QStringLiteral("UPDATE MK_DAYMAKE SET CHK_STATUS = 'N' WHERE ROLL_NUM = 'R1'")));
     const int before = endpoint_->firstConnectionRequests();
-    QVERIFY(query_.OpenQuery(kStatus, 1, 3));
+    QVERIFY(query_.OpenQuery(kStatus));
     QCOMPARE(query_.ColumnText(0), QStringLiteral("N"));
     QCOMPARE(endpoint_->firstConnectionRequests() - before, 1);
 }
@@ -239,8 +239,8 @@ void DbQueryResultsTest::injectedFaultsHoldAtTheOpening()
     QVERIFY(connect(overTheWire));
     connector_->Connection()->setFaults(std::make_shared<FailingText>(failing));
     query_.ReadAhead({kStatus, kRolls});
-    const bool first = query_.OpenQuery(kStatus, 1, 3);
-    const bool second = query_.OpenQuery(kRolls, 1, 3);
+    const bool first = query_.OpenQuery(kStatus);
+    const bool second = query_.OpenQuery(kRolls);
     QCOMPARE(QString::number(first) + QString::number(second), opened);
 }
 

@@ -51,7 +51,7 @@ std::unique_ptr<DbConnector> DbQueryTest::connect()
 
 QString DbQueryTest::scalar(DbQuery &query, const QString &sql)
 {
-    if (!query.OpenQuery(sql, 1, 3))
+    if (!query.OpenQuery(sql))
         return QStringLiteral("<failed>");
     const QString text = query.ColumnText(0);
     query.CloseQuery();
@@ -81,7 +81,7 @@ void DbQueryTest::cleanup()
 
 void DbQueryTest::walksRows()
 {
-    QVERIFY(query_.OpenQuery("SELECT ROLL_NUM, CHK_STATUS FROM MK_DAYMAKE ORDER BY ROLL_NUM", 1, 3));
+    QVERIFY(query_.OpenQuery("SELECT ROLL_NUM, CHK_STATUS FROM MK_DAYMAKE ORDER BY ROLL_NUM"));
     QCOMPARE(query_.RecordCount(), 3);
     QStringList seen;
     while (!query_.IsEof()) {
@@ -117,8 +117,8 @@ void DbQueryTest::columnText_data()
     QTest::newRow("decimal weight") << "SELECT WEIGHT" + roll1 << 0 << "23.45";
     // Weights read as the server's decimals, with two places.
     QTest::newRow("weight written as text") << "SELECT WEIGHT" + roll2 << 0 << "25.00";
-    QTest::newRow("net weight computed by the database") << "SELECT (WEIGHT - BAD_KG) AS REAL_KG" + roll1 << 0
-                                                         << "23.10";
+    QTest::newRow("net weight computed by the database")
+        << "SELECT (WEIGHT - BAD_KG) AS REAL_KG" + roll1 << 0 << "23.10";
     QTest::newRow("whole number") << "SELECT COUNT(*) FROM MK_DAYMAKE" << 0 << "3";
     QTest::newRow("column past the last") << "SELECT ROLL_NUM" + roll1 << 1 << "";
     QTest::newRow("negative column") << "SELECT ROLL_NUM" + roll1 << -1 << "";
@@ -130,7 +130,7 @@ void DbQueryTest::columnText()
     QFETCH(QString, sql);
     QFETCH(int, column);
     QFETCH(QString, expected);
-    QVERIFY(query_.OpenQuery(sql, 1, 3));
+    QVERIFY(query_.OpenQuery(sql));
     QCOMPARE(query_.ColumnText(column), expected);
 }
 
@@ -147,7 +147,7 @@ void DbQueryTest::failedStatement_data()
 void DbQueryTest::failedStatement()
 {
     QFETCH(QString, sql);
-    QVERIFY(!query_.OpenQuery(sql, 1, 3));
+    QVERIFY(!query_.OpenQuery(sql));
     QVERIFY(query_.IsEof());
     QCOMPARE(query_.RecordCount(), 0);
     QCOMPARE(query_.ColumnText(0), QString());
@@ -162,9 +162,9 @@ void DbQueryTest::failedStatement()
 
 void DbQueryTest::failedOpenDropsEarlierRows()
 {
-    QVERIFY(query_.OpenQuery("SELECT ROLL_NUM FROM MK_DAYMAKE", 1, 3));
+    QVERIFY(query_.OpenQuery("SELECT ROLL_NUM FROM MK_DAYMAKE"));
     QVERIFY(!query_.IsEof());
-    QVERIFY(!query_.OpenQuery("SELECT nonsense FROM", 1, 3));
+    QVERIFY(!query_.OpenQuery("SELECT nonsense FROM"));
     QVERIFY(query_.IsEof());
     QCOMPARE(query_.ColumnText(0), QString());
 }
@@ -172,7 +172,7 @@ void DbQueryTest::failedOpenDropsEarlierRows()
 void DbQueryTest::withoutConnectionEverythingIsFalse()
 {
     DbQuery unattached;
-    QVERIFY(!unattached.OpenQuery("SELECT 1", 1, 3));
+    QVERIFY(!unattached.OpenQuery("SELECT 1"));
     QVERIFY(unattached.IsEof());
     QVERIFY(!unattached.ExecuteStatement("SELECT 1"));
     unattached.BeginTransaction();
@@ -182,19 +182,19 @@ void DbQueryTest::withoutConnectionEverythingIsFalse()
     DbConnector neverConnected;
     DbQuery query;
     query.SetConnection(neverConnected.Connection());
-    QVERIFY(!query.OpenQuery("SELECT 1", 1, 3));
+    QVERIFY(!query.OpenQuery("SELECT 1"));
     QVERIFY(query.IsEof());
     QVERIFY(!query.ExecuteStatement("SELECT 1"));
 
     // A connection closed under a query behaves the same.
     connector_->Connection()->close();
-    QVERIFY(!query_.OpenQuery("SELECT 1", 1, 3));
+    QVERIFY(!query_.OpenQuery("SELECT 1"));
     QVERIFY(query_.IsEof());
 }
 
 void DbQueryTest::updateThroughOpenQuery()
 {
-    QVERIFY(query_.OpenQuery("UPDATE MK_DAYMAKE SET\r\n       CHK_STATUS = 'Y'\r\nWHERE ROLL_NUM = 'R261210A00001' ", 1, 3));
+    QVERIFY(query_.OpenQuery("UPDATE MK_DAYMAKE SET\r\n       CHK_STATUS = 'Y'\r\nWHERE ROLL_NUM = 'R261210A00001' "));
     QVERIFY(query_.IsEof());
     QCOMPARE(query_.RecordCount(), 0);
     QCOMPARE(query_.ColumnText(0), QString());
@@ -243,9 +243,9 @@ void DbQueryTest::observerSeesStatementsAsWritten()
         "SELECT ISNULL(NOTE, '') AS NOTE FROM MK_DAYMAKE",
         "SELECT broken FROM",
     };
-    QVERIFY(query_.OpenQuery(statements[0], 1, 3));
+    QVERIFY(query_.OpenQuery(statements[0]));
     QVERIFY(query_.ExecuteStatement(statements[1]));
-    QVERIFY(query_.OpenQuery(statements[2], 1, 3));
+    QVERIFY(query_.OpenQuery(statements[2]));
     QVERIFY(!query_.ExecuteStatement(statements[3]));
     QCOMPARE(seen, statements);
 }

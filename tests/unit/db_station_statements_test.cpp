@@ -73,7 +73,7 @@ QString mergeRollQuery(const QString &roll)
 
 QString StationStatementsTest::firstRow(const QString &sql, int columns)
 {
-    if (!query_.OpenQuery(sql, 1, 3))
+    if (!query_.OpenQuery(sql))
         return QStringLiteral("<failed>");
     if (query_.IsEof())
         return QStringLiteral("<no row>");
@@ -164,7 +164,7 @@ void StationStatementsTest::workerAndMachineLists()
     QCOMPARE(workerListSql("2051"),
              lines({"SELECT TEAM_CODE, EMP_CODE, EMP_KNAME", "FROM TCFUSER A",
                     "WHERE USE_OX = '0' AND TEAM_CODE = '2051' ", "ORDER BY TEAM_CODE, EMP_KNAME"}));
-    QVERIFY(query_.OpenQuery(workerListSql("2051"), 1, 3));
+    QVERIFY(query_.OpenQuery(workerListSql("2051")));
     QCOMPARE(query_.RecordCount(), demo::kActiveInspectors2051);
     QString previous;
     for (; !query_.IsEof(); query_.MoveNext()) {
@@ -174,7 +174,7 @@ void StationStatementsTest::workerAndMachineLists()
 
     QCOMPARE(machineListSql(" 1"), lines({"SELECT MACH_CODE, MACH_NAME AS MACH_NAME", "FROM MK_MACHINE",
                                           "WHERE USE_YN = 'Y'", "AND FT_CODE = '01' ", "ORDER BY MACH_NAME"}));
-    QVERIFY(query_.OpenQuery(machineListSql("1"), 1, 3));
+    QVERIFY(query_.OpenQuery(machineListSql("1")));
     QStringList names;
     for (; !query_.IsEof(); query_.MoveNext())
         names << query_.ColumnText(1);
@@ -202,7 +202,7 @@ KindValues kindValues(std::initializer_list<std::pair<int, const char *>> given)
 void StationStatementsTest::countRegistration()
 {
     const RegistrationKey key = demoKey(demo::kNormalRoll, "L2612-001-01");
-    QVERIFY(query_.OpenQuery(RegistrationCheckQuery(key), 1, 3));
+    QVERIFY(query_.OpenQuery(RegistrationCheckQuery(key)));
     QCOMPARE(query_.ColumnText(0), QString()); // read without testing for a row
     query_.CloseQuery();
 
@@ -225,7 +225,7 @@ void StationStatementsTest::weightRegistrationKeepsCounts()
 {
     RegistrationKey key = demoKey(demo::kRegisteredTodayRoll, "L2612-003-01");
     key.inspector = demo::kTodayChecker;
-    QVERIFY(query_.OpenQuery(WeightLoadQuery(key), 1, 3));
+    QVERIFY(query_.OpenQuery(WeightLoadQuery(key)));
     QCOMPARE(query_.RecordCount(), 1);
     QCOMPARE(query_.ColumnText(4), QStringLiteral("0.35")); // BF_HN 0.25 + BF_BG 0.1, without binary noise
     QCOMPARE(query_.ColumnText(weightOthersColumn(4)), QStringLiteral("0.10"));
@@ -233,7 +233,7 @@ void StationStatementsTest::weightRegistrationKeepsCounts()
 
     QVERIFY(query_.BeginTransaction());
     QVERIFY(query_.ExecuteStatement(WeightUpdateStatement(key, kindValues({{1, "1.5"}}))));
-    QVERIFY(query_.OpenQuery(WeightStatusStatement(key.rollNumber), 1, 3));
+    QVERIFY(query_.OpenQuery(WeightStatusStatement(key.rollNumber)));
     QVERIFY(query_.CommitTransaction());
     query_.CloseQuery();
 

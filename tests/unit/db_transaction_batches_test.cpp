@@ -26,7 +26,7 @@ bool runStep(DbQuery &query, Step step, const QString &sql)
 {
     switch (step) {
     case Step::Query:
-        return query.OpenQuery(sql, 1, 3);
+        return query.OpenQuery(sql);
     case Step::Statement:
         return query.ExecuteStatement(sql);
     case Step::Counted:
@@ -84,7 +84,7 @@ QString DbTransactionBatchesTest::read(const QString &select)
 {
     DbQuery query;
     query.SetConnection(connector_->Connection());
-    if (!query.OpenQuery(select, 1, 3))
+    if (!query.OpenQuery(select))
         return QStringLiteral("<failed>");
     return query.IsEof() ? QStringLiteral("<none>") : query.ColumnText(0);
 }
@@ -179,7 +179,7 @@ void DbTransactionBatchesTest::failedFirstBatchLeavesNoTransaction()
     // The next save goes through whole, and nothing of it waits behind a transaction left open.
     {
         DbTransaction transaction(query_);
-        QVERIFY(query_.OpenQuery(kLockedRead, 1, 3));
+        QVERIFY(query_.OpenQuery(kLockedRead));
         QCOMPARE(query_.ColumnText(0), QStringLiteral("N"));
         QVERIFY(query_.ExecuteStatement(kWrite));
         QVERIFY(transaction.commit());

@@ -60,7 +60,7 @@ QString orderRowsOf(const QString &rollCondition)
 
 QString DemoDatabaseTest::scalar(const QString &sql)
 {
-    if (!query_.OpenQuery(sql, 1, 3))
+    if (!query_.OpenQuery(sql))
         return QStringLiteral("<failed: %1>").arg(sql);
     const QString text = query_.IsEof() ? QStringLiteral("<no row>") : query_.ColumnText(0);
     query_.CloseQuery();
@@ -217,7 +217,7 @@ void DemoDatabaseTest::staffAndMachines()
         QStringLiteral("0"));
 
     // Korean names, Vietnamese names without diacritics, and some with them.
-    QVERIFY(query_.OpenQuery("SELECT EMP_KNAME FROM TCFUSER", 1, 3));
+    QVERIFY(query_.OpenQuery("SELECT EMP_KNAME FROM TCFUSER"));
     int korean = 0, plainLatin = 0, marked = 0;
     for (; !query_.IsEof(); query_.MoveNext()) {
         const QString name = query_.ColumnText(0);
@@ -250,7 +250,7 @@ void DemoDatabaseTest::generatedRolls()
     QVERIFY(connector.Connect());
     DbQuery query;
     query.SetConnection(connector.Connection());
-    auto count = [&query](const QString &sql) { return query.OpenQuery(sql, 1, 3) ? query.ColumnText(0).toInt() : -1; };
+    auto count = [&query](const QString &sql) { return query.OpenQuery(sql) ? query.ColumnText(0).toInt() : -1; };
     QCOMPARE(count("SELECT COUNT(*) FROM MK_DAYMAKE WHERE ROLL_NUM LIKE 'G%' AND LENGTH(ROLL_NUM) = 13"), 40);
     QCOMPARE(count("SELECT COUNT(DISTINCT ROLL_NUM) FROM MK_CHECK WHERE ROLL_NUM LIKE 'G%'"), 40);
     QCOMPARE(count(orderRowsOf("A.ROLL_NUM LIKE 'G%'")), 40);

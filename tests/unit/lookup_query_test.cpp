@@ -40,7 +40,8 @@ QString groupAllStatement(const QString &roll)
         "FROM MK_CHECK HH",
         "GROUP BY HH.ROLL_NUM) H ON A.ROLL_NUM = H.ROLL_NUM",
         "WHERE A.ROLL_NUM = '" + sqlText(roll) + "' ",
-    }.join("\r\n");
+    }
+        .join("\r\n");
 }
 
 // Rolls with and without descriptions, inspected on several dates, with NULL counts, with a
@@ -119,7 +120,7 @@ void LookupQueryTest::cleanup()
 
 QStringList LookupQueryTest::rows(const QString &sql)
 {
-    if (!query_.OpenQuery(sql, 1, 3))
+    if (!query_.OpenQuery(sql))
         return {"<failed>"};
     QStringList all;
     for (; !query_.IsEof(); query_.MoveNext()) {
@@ -184,7 +185,7 @@ void LookupQueryTest::rollNumberCannotChangeTheStatement()
     // Unquoted, this would select every roll.
     QCOMPARE(rows(RollLookupQuery("X' OR 'A'='A")), QStringList());
     QCOMPARE(rows(RollLookupQuery("X'; DELETE FROM MK_DAYMAKE; --")), QStringList());
-    QVERIFY(query_.OpenQuery("SELECT COUNT(*) FROM MK_DAYMAKE", 1, 3));
+    QVERIFY(query_.OpenQuery("SELECT COUNT(*) FROM MK_DAYMAKE"));
     QCOMPARE(query_.ColumnText(0), QStringLiteral("7"));
     query_.CloseQuery();
 }

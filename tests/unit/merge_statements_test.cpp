@@ -98,7 +98,7 @@ void MergeStatementsTest::cleanup()
 
 QString MergeStatementsTest::scalar(const QString &sql)
 {
-    if (!query_.OpenQuery(sql, 1, 3))
+    if (!query_.OpenQuery(sql))
         return QStringLiteral("<failed>");
     const QString text = query_.IsEof() ? QStringLiteral("<none>") : query_.ColumnText(0);
     query_.CloseQuery();
@@ -133,7 +133,7 @@ void MergeStatementsTest::keepsTheLineLayout()
 
 void MergeStatementsTest::looksUpOneRoll()
 {
-    QVERIFY(query_.OpenQuery(MergeRollQuery(QStringLiteral("O'NEIL")), 1, 3));
+    QVERIFY(query_.OpenQuery(MergeRollQuery(QStringLiteral("O'NEIL"))));
     QCOMPARE(query_.RecordCount(), 1);
     const MergeRollRow row = readMergeRollRow(query_);
     QCOMPARE(QStringList({row.SNAME, row.STYLE_NO, row.WS_NAME, row.GUBUN_NAME, row.LOT_NO, row.WEIGHT, row.BAD_KG,
@@ -145,9 +145,9 @@ void MergeStatementsTest::looksUpOneRoll()
         QCOMPARE(shownColumn(row, c), query_.ColumnText(c));
     query_.CloseQuery();
 
-    QVERIFY(query_.OpenQuery(MergeRollQuery(QStringLiteral("BASE")), 1, 3));
+    QVERIFY(query_.OpenQuery(MergeRollQuery(QStringLiteral("BASE"))));
     QCOMPARE(readMergeRollRow(query_).NOTE, QStringLiteral("MERGED"));
-    QVERIFY(query_.OpenQuery(MergeRollQuery(QStringLiteral("FREE' OR '1' = '1")), 1, 3));
+    QVERIFY(query_.OpenQuery(MergeRollQuery(QStringLiteral("FREE' OR '1' = '1"))));
     QVERIFY(query_.IsEof());
 }
 

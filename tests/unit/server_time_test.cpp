@@ -89,7 +89,7 @@ void ServerTimeTest::leavesTheWindowQueryAlone()
     window.SetConnection(connector_->Connection());
     QVERIFY(window.ExecuteStatement(
         "INSERT INTO TSL15 (CODE, SNAME) VALUES ('C1', 'one'), ('C2', 'two'), ('C3', 'three')"));
-    QVERIFY(window.OpenQuery("SELECT CODE, SNAME FROM TSL15 ORDER BY CODE", 1, 3));
+    QVERIFY(window.OpenQuery("SELECT CODE, SNAME FROM TSL15 ORDER BY CODE"));
     window.MoveNext();
 
     connector_->Connection()->setFixedClock(QDateTime(QDate(2026, 12, 10), QTime(14, 0)));

@@ -201,12 +201,13 @@ private:
     QStringList unparsedStatements()
     {
         QStringList bad;
-        DbConnection &connection = *h_->station()->connector().Connection();
-        for (const QString &sql : std::as_const(sent_)) {
-            QSqlQuery query(connection.database());
-            if (!query.prepare(connection.adapt(sql)))
-                bad << sql + QStringLiteral(" -- ") + query.lastError().text();
-        }
+        h_->station()->connector().Connection()->onLink([this, &bad](DbLink &link) {
+            for (const QString &sql : std::as_const(sent_)) {
+                QSqlQuery query(link.database());
+                if (!query.prepare(link.adapt(sql)))
+                    bad << sql + QStringLiteral(" -- ") + query.lastError().text();
+            }
+        });
         sent_.clear();
         return bad;
     }

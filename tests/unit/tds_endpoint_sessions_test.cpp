@@ -34,7 +34,7 @@ QString runAlone(const TdsEndpointProcess &endpoint, const QString &sql)
     query.SetConnection(connector->Connection());
     if (!sql.startsWith(QLatin1String("SELECT")))
         return query.ExecuteStatement(sql) ? QStringLiteral("<done>") : QStringLiteral("<failed>");
-    if (!query.OpenQuery(sql, 1, 3))
+    if (!query.OpenQuery(sql))
         return QStringLiteral("<failed>");
     return query.IsEof() ? QStringLiteral("<none>") : query.ColumnText(0);
 }
@@ -132,7 +132,7 @@ void TdsEndpointSessionsTest::openTransactionHoldsItsRows()
     query.SetConnection(first->Connection());
     QVERIFY(query.BeginTransaction());
     if (holder.startsWith(QLatin1String("SELECT"))) {
-        QVERIFY(query.OpenQuery(holder, 1, 3));
+        QVERIFY(query.OpenQuery(holder));
         query.CloseQuery();
     } else {
         QVERIFY(query.ExecuteStatement(holder));

@@ -91,7 +91,7 @@ QString TdsEndpointTest::firstColumn(const QString &select)
 {
     DbQuery query;
     query.SetConnection(connector_->Connection());
-    if (!query.OpenQuery(select, 1, 3))
+    if (!query.OpenQuery(select))
         return QStringLiteral("<failed>");
     return query.IsEof() ? QStringLiteral("<none>") : query.ColumnText(0);
 }
@@ -293,7 +293,7 @@ void TdsEndpointTest::requestsOfStatementsAndTransactions()
     int before = requests();
     QVERIFY(query.ExecuteStatement(noCountUpdate));
     QVERIFY(query.ExecuteStatement(noCountUpdate));
-    QVERIFY(query.OpenQuery(select, 1, 3));
+    QVERIFY(query.OpenQuery(select));
     QCOMPARE(requests() - before, 3);
 
     before = requests();

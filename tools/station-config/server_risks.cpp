@@ -20,24 +20,30 @@ struct WrittenColumn {
     const char *table;
     QString column;
     Written how;
-    int length;      // Text: the longest text the station writes there
     const char *use; // what the station writes, for the message
 };
 
 QList<WrittenColumn> writtenColumns()
 {
     QList<WrittenColumn> list = {
-        {production::MK_DAYMAKE, QStringLiteral("ADD_KG"), Written::QuotedWeight, 0, "the merged roll's net weight"},
-        {production::MK_DAYMAKE, QStringLiteral("NOTE"), Written::Text, 13, "the partner's roll number"},
-        {production::MK_DAYMAKE, QStringLiteral("CHK_STATUS"), Written::Text, 1, "the status code"},
-        {production::MK_CHECK, QStringLiteral("CHECK_DATE"), Written::Text, 10, "the work date (2026/12/10)"},
-        {production::MK_CHECK, QStringLiteral("IPT_CODE"), Written::Text, 2, "the station code"},
+        {production::MK_DAYMAKE, QStringLiteral("ADD_KG"), Written::QuotedWeight, "the merged roll's net weight"},
+        {production::MK_DAYMAKE, QStringLiteral("NOTE"), Written::Text, "the partner's roll number"},
+        {production::MK_DAYMAKE, QStringLiteral("CHK_STATUS"), Written::Text, "the status code"},
+        {production::MK_CHECK, QStringLiteral("CHECK_DATE"), Written::Text, "the work date (2026/12/10)"},
+        {production::MK_CHECK, QStringLiteral("IPT_CODE"), Written::Text, "the station code"},
     };
     for (const DefectKind &kind : kDefectKinds) {
-        list.append({production::MK_CHECK, QLatin1String(kind.countColumn), Written::Count, 0, "a piece count"});
-        list.append({production::MK_CHECK, QLatin1String(kind.weightColumn), Written::Weight, 0, "a defect weight"});
+        list.append({production::MK_CHECK, QLatin1String(kind.countColumn), Written::Count, "a piece count"});
+        list.append({production::MK_CHECK, QLatin1String(kind.weightColumn), Written::Weight, "a defect weight"});
     }
     return list;
+}
+
+// Text: the longest text the station writes there, as the production tables record it.
+int writtenLength(const WrittenColumn &c)
+{
+    const production::Column *column = production::findColumn(c.table, c.column);
+    return column ? column->writtenLength : 0;
 }
 
 struct ColumnType {
@@ -114,11 +120,9 @@ QString columnRisk(const WrittenColumn &c, const ColumnType &t)
     case Written::Text:
         if (!isText(t.type))
             return name + QStringLiteral(": the station writes %1 there as text").arg(use);
-        if (t.length > 0 && t.length < c.length)
+        if (const int length = writtenLength(c); t.length > 0 && t.length < length)
             return name
-                   + QStringLiteral(": %1 (%2 characters) is refused (8152) and the write fails")
-                         .arg(use)
-                         .arg(c.length);
+                   + QStringLiteral(": %1 (%2 characters) is refused (8152) and the write fails").arg(use).arg(length);
         return QString();
     }
     return QString();
