@@ -1,6 +1,6 @@
 #include "catalog_views.h"
 
-#include "db/result_column_kind.h"
+#include "result_column_type.h"
 
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -30,7 +30,7 @@ ServerType declaredAsServer(const QString &declared, const QString &table, const
     if (base == QLatin1String("integer"))
         return {QStringLiteral("smallint"), none, 5, 0};
     if (base == QLatin1String("text") || base.isEmpty()) {
-        if (resultColumnKind(table, column) == production::ColumnKind::Stamp)
+        if (resultColumnType(table, column) == mill::ColumnType::DateTime)
             return {QStringLiteral("datetime"), none, none, none};
         return {QStringLiteral("varchar"), 50, none, none};
     }

@@ -3,14 +3,13 @@
 #include "catalog_views.h"
 #include "collated_sql.h"
 #include "column_rules.h"
-#include "db/sqlite_dialect.h"
-#include "db/sqlite_file.h"
 #include "server_errors.h"
 #include "session_values.h"
 #include "statement_scope.h"
 #include "tds_result.h"
 #include "tds_tokens.h"
 #include "tsql_batch.h"
+#include "tsql_to_sqlite.h"
 
 #include <QDeadlineTimer>
 #include <QRegularExpression>
@@ -55,7 +54,7 @@ std::optional<bool> noCountSetting(const QString &sql)
 SessionStore::SessionStore(QString databaseFile, Collation collation, LockTable &locks, LockTable::Owner owner,
                            const std::atomic_bool &cancelled)
     : databaseFile_(std::move(databaseFile)), collation_(std::move(collation)), locks_(locks), owner_(owner),
-      cancelled_(cancelled), connectionName_(uniqueConnectionName(QStringLiteral("tds-session")))
+      cancelled_(cancelled), connectionName_(QStringLiteral("tds-session-%1").arg(owner))
 {
 }
 
@@ -163,7 +162,7 @@ bool SessionStore::batch(const QString &sql, const QString &now, tds::Writer &ou
 
 QString SessionStore::sqliteText(const QString &statement, const QString &now)
 {
-    return withMillCollation(adaptToSqlite(tsqlForSqlite(statement), now));
+    return withMillCollation(tsqlForSqlite(statement, now));
 }
 
 bool SessionStore::parses(const QString &statement, const QString &now, QString *why)
