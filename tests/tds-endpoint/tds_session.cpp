@@ -233,13 +233,10 @@ void TdsSession::batch(const QByteArray &payload)
     if (commitAlone.match(sql).hasMatch())
         loseAnswer_ = endpoint_.takeCommitAnswerLoss();
     const QString now = endpoint_.nowText();
-    const bool victim = endpoint_.faults().takeDeadlock(sql);
-    post([sql, now, victim, faults = endpoint_.faults()](SessionStore &store, tds::Writer &out) {
+    const QString victimAt = endpoint_.faults().takeDeadlock(sql).value_or(QString());
+    post([sql, now, victimAt, faults = endpoint_.faults()](SessionStore &store, tds::Writer &out) {
         store.setFaults(faults);
-        if (victim)
-            store.chosenAsDeadlockVictim(out);
-        else
-            store.batch(sql, now, out);
+        store.batch(sql, now, out, victimAt);
     });
 }
 
