@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -64,6 +65,14 @@ std::vector<TableColumns> storeTables(QSqlDatabase &db)
         tables.push_back(table);
     }
     return tables;
+}
+
+bool hasLog(QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = ?"));
+    query.addBindValue(QString::fromLatin1(UndoLog::kUndoTable));
+    return query.exec() && query.next();
 }
 
 bool createLog(QSqlDatabase &db, QString *error)
@@ -164,7 +173,7 @@ bool UndoLog::recover(const QString &databaseFile, QString *error)
         if (!db.open())
             *error = db.lastError().text();
         else
-            ok = createLog(db, error) && undoNoted(db, 0, error);
+            ok = !hasLog(db) || undoNoted(db, 0, error);
         db.close();
     }
     QSqlDatabase::removeDatabase(connection);
@@ -174,10 +183,14 @@ bool UndoLog::recover(const QString &databaseFile, QString *error)
 bool UndoLog::install(QSqlDatabase &db, int owner)
 {
     owner_ = owner;
-    QString why;
-    QSqlQuery query(db);
-    if (!createLog(db, &why) || !query.exec(QStringLiteral("CREATE TEMP TABLE undo_noting (on_ INTEGER)")))
+    return QSqlQuery(db).exec(QStringLiteral("CREATE TEMP TABLE undo_noting (on_ INTEGER)"));
+}
+
+bool UndoLog::makeTriggers(QSqlDatabase &db, QString *error)
+{
+    if (!createLog(db, error))
         return false;
+    QSqlQuery query(db);
     for (const TableColumns &table : storeTables(db)) {
         const QString &name = table.table;
         QStringList key;
@@ -195,22 +208,24 @@ bool UndoLog::install(QSqlDatabase &db, int owner)
             QStringLiteral("CREATE TEMP TRIGGER %1 AFTER INSERT ON %2 %7 BEGIN INSERT INTO %5 "
                            "(owner, tbl, op, rid, new_key) VALUES (%6, %3, 'I', NEW.rowid, %4); END")
                 .arg(quotedName(QStringLiteral("undo_i_") + name), target, literal, jsonOf(QStringLiteral("NEW"), key),
-                     log, QString::number(owner), noting),
+                     log, QString::number(owner_), noting),
             QStringLiteral("CREATE TEMP TRIGGER %1 BEFORE UPDATE ON %2 %9 BEGIN INSERT INTO %7 "
                            "(owner, tbl, op, rid, old_row, old_key, new_key) VALUES (%8, %3, 'U', OLD.rowid, %4, %5, "
                            "%6); END")
                 .arg(quotedName(QStringLiteral("undo_u_") + name), target, literal,
                      jsonOf(QStringLiteral("OLD"), table.columns), jsonOf(QStringLiteral("OLD"), key),
-                     jsonOf(QStringLiteral("NEW"), key), log, QString::number(owner), noting),
+                     jsonOf(QStringLiteral("NEW"), key), log, QString::number(owner_), noting),
             QStringLiteral("CREATE TEMP TRIGGER %1 BEFORE DELETE ON %2 %8 BEGIN INSERT INTO %6 "
                            "(owner, tbl, op, rid, old_row, old_key) VALUES (%7, %3, 'D', OLD.rowid, %4, %5); END")
                 .arg(quotedName(QStringLiteral("undo_d_") + name), target, literal,
                      jsonOf(QStringLiteral("OLD"), table.columns), jsonOf(QStringLiteral("OLD"), key), log,
-                     QString::number(owner), noting),
+                     QString::number(owner_), noting),
         };
         for (const QString &trigger : triggers) {
-            if (!query.exec(trigger))
+            if (!query.exec(trigger)) {
+                *error = query.lastError().text();
                 return false;
+            }
         }
     }
     return true;
@@ -218,6 +233,12 @@ bool UndoLog::install(QSqlDatabase &db, int owner)
 
 void UndoLog::begin(QSqlDatabase &db)
 {
+    // Every statement the session prepares compiles the triggers, which need the log's table;
+    // so both come with the session's first transaction, and a server that is only read leaves
+    // its file as it was.
+    QString why;
+    if (!triggersMade_ && !(triggersMade_ = makeTriggers(db, &why)))
+        std::fprintf(stderr, "tds-endpoint: cannot note what a transaction writes: %s\n", qPrintable(why));
     QSqlQuery(db).exec(QStringLiteral("INSERT INTO temp.undo_noting VALUES (1)"));
     mark_ = 0;
 }

@@ -24,11 +24,11 @@ public:
         QStringList key;  // normalised
     };
 
-    // Undoes every transaction a killed server left open in the file, then makes sure the log's
-    // table is there; before the server takes its first client. False with *error when it cannot.
+    // Undoes every transaction a killed server left open in the file; before the server takes its
+    // first client. False with *error when it cannot.
     static bool recover(const QString &databaseFile, QString *error);
 
-    // Creates the triggers on every table of the store for the session owner; false when that fails.
+    // Readies the log for the session owner; false when that fails.
     bool install(QSqlDatabase &db, int owner);
     // From now on the session's writes are noted: its transaction has begun.
     void begin(QSqlDatabase &db);
@@ -40,6 +40,10 @@ public:
     void forget(QSqlDatabase &db);
 
 private:
+    // The log's table and the triggers on every table of the store.
+    bool makeTriggers(QSqlDatabase &db, QString *error);
+
     int owner_ = 0;
+    bool triggersMade_ = false;
     qint64 mark_ = 0;
 };
