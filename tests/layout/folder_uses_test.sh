@@ -16,6 +16,7 @@ declare -A may=(
   [merge]="app db keypad text lookup registration"
   [signin]="app db text clock registration merge"
   [resources]="registration"
+  [wire]=""
 )
 # The window owns every subsystem (it makes them and hands them the controls), and builds the
 # registration panels' rows from the defect catalogue.

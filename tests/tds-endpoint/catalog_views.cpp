@@ -1,6 +1,7 @@
 #include "catalog_views.h"
 
-#include "db/result_column_kind.h"
+#include "result_column_type.h"
+#include "undo_log.h"
 
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -30,7 +31,7 @@ ServerType declaredAsServer(const QString &declared, const QString &table, const
     if (base == QLatin1String("integer"))
         return {QStringLiteral("smallint"), none, 5, 0};
     if (base == QLatin1String("text") || base.isEmpty()) {
-        if (resultColumnKind(table, column) == production::ColumnKind::Stamp)
+        if (resultColumnType(table, column) == mill::ColumnType::DateTime)
             return {QStringLiteral("datetime"), none, none, none};
         return {QStringLiteral("varchar"), 50, none, none};
     }
@@ -66,7 +67,9 @@ void fillColumns(QSqlDatabase store)
                            "NUMERIC_PRECISION INT, NUMERIC_SCALE INT)"));
     QSqlQuery columns(store);
     if (!columns.exec(QStringLiteral("SELECT m.name, p.cid, p.name, p.type FROM sqlite_master m, "
-                                     "pragma_table_info(m.name) p WHERE m.type = 'table' ORDER BY m.name, p.cid")))
+                                     "pragma_table_info(m.name) p WHERE m.type = 'table' AND m.name <> '%1' "
+                                     "ORDER BY m.name, p.cid")
+                          .arg(QLatin1StringView(UndoLog::kUndoTable))))
         return;
     QSqlQuery insert(store);
     insert.prepare(QStringLiteral("INSERT INTO information_schema_columns VALUES (?, ?, ?, ?, ?, ?, ?)"));
@@ -88,7 +91,8 @@ void fillTriggers(QSqlDatabase store)
     exec(q, QStringLiteral("DROP TABLE IF EXISTS temp.sys_triggers"));
     exec(q, QStringLiteral("CREATE TEMP TABLE sys_objects AS SELECT rowid AS object_id, name, "
                            "CASE type WHEN 'table' THEN 'U' WHEN 'trigger' THEN 'TR' ELSE 'V' END AS type "
-                           "FROM main.sqlite_master WHERE type IN ('table', 'trigger', 'view')"));
+                           "FROM main.sqlite_master WHERE type IN ('table', 'trigger', 'view') AND name <> '%1'")
+                .arg(QLatin1StringView(UndoLog::kUndoTable)));
     exec(q, QStringLiteral("CREATE TEMP TABLE sys_triggers AS SELECT t.name AS name, o.rowid AS parent_id, "
                            "t.rowid AS object_id, 0 AS is_disabled, 0 AS is_instead_of_trigger "
                            "FROM main.sqlite_master t JOIN main.sqlite_master o ON o.type = 'table' "

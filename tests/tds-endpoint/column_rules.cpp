@@ -1,7 +1,7 @@
 #include "column_rules.h"
 
 #include "collated_sql.h"
-#include "db/production_tables.h"
+#include "mill_columns.h"
 #include "mill_schema.h"
 
 #include <QSqlError>
@@ -14,16 +14,16 @@
 namespace {
 
 // present: the columns the store's table has (a test's file may hold only some).
-QString typeChecks(const production::Table &table, const QSqlRecord &present)
+QString typeChecks(const mill::Table &table, const QSqlRecord &present)
 {
     QStringList weights;
     QStringList counts;
-    for (const production::Column &c : table.columns) {
+    for (const mill::Column &c : table.columns) {
         if (!present.contains(QLatin1StringView(c.name)))
             continue;
-        if (c.kind == production::ColumnKind::Weight)
+        if (c.type == mill::ColumnType::Decimal)
             weights << QString::fromLatin1(c.name);
-        else if (c.kind == production::ColumnKind::Count)
+        else if (c.type == mill::ColumnType::SmallInt)
             counts << QString::fromLatin1(c.name);
     }
     QStringList checks;
@@ -163,7 +163,7 @@ bool installColumnRules(QSqlDatabase &db, sqlite3 *handle, const Collation &coll
         }
         // The types after it: the values are then stored with the column's affinity, so a weight
         // written as the text '0.285' is a number here too. A raise undoes the statement.
-        for (const production::Table &table : production::tables()) {
+        for (const mill::Table &table : mill::tables()) {
             const QString name = QLatin1StringView(table.name);
             if (!stored.contains(name))
                 continue;

@@ -11,6 +11,7 @@
 // "error: ...". It ends when its input ends. The commands are listed in tds_endpoint.h.
 
 #include "tds_endpoint.h"
+#include "undo_log.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -64,6 +65,13 @@ int main(int argc, char *argv[])
     if (database.isEmpty() || args.size() % 2 != 0 || collation.name.isEmpty())
         return usage();
 
+    // What a killed endpoint left of its open transactions is rolled back before anyone reads.
+    QString recoveryError;
+    if (!UndoLog::recover(database, &recoveryError)) {
+        std::fprintf(stderr, "tds-endpoint: cannot roll back what %s holds uncommitted: %s\n", qPrintable(database),
+                     qPrintable(recoveryError));
+        return 1;
+    }
     TdsEndpoint endpoint(database, collation);
     endpoint.setLogging(logging);
     endpoint.setLatency(qMax(0, latencyMillis));

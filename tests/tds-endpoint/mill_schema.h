@@ -8,7 +8,7 @@
 // The mill's own script is not at hand; these follow the data the station and the other programs
 // write (a roll number is 13 characters, dates 'YYYY/MM/DD', codes of a few characters), with
 // room to spare, so that what fails here would fail at the mill too. Weights and counts take
-// their types from the production column kinds (decimal(18,2), smallint).
+// their types from mill_columns.h (decimal(18,2), smallint).
 namespace mill {
 
 struct TextColumn {

@@ -30,12 +30,11 @@ std::optional<QString> ServerFaults::control(const QString &command, const QStri
     return QStringLiteral("ok");
 }
 
-bool ServerFaults::takeDeadlock(const QString &sql)
+std::optional<QString> ServerFaults::takeDeadlock(const QString &sql)
 {
     if (deadlockBatch_.isEmpty() || !sql.contains(deadlockBatch_))
-        return false;
-    deadlockBatch_.clear();
-    return true;
+        return std::nullopt;
+    return std::exchange(deadlockBatch_, QString());
 }
 
 std::optional<quint64> ServerFaults::triggerRows(const QString &table) const

@@ -14,8 +14,10 @@
 class ServerFaults {
 public:
     // Its control commands; nothing when the command is none of them.
-    //   deadlock TEXT            the next batch containing TEXT is chosen as a deadlock victim: its
-    //                            open transaction is rolled back and it is answered with error 1205
+    //   deadlock TEXT            in the next batch containing TEXT, the statement where TEXT ends is
+    //                            chosen as a deadlock victim: what ran before it stays, its open
+    //                            transaction (begun in the batch or before) is rolled back whole and
+    //                            the batch ends with error 1205
     //   trigger-rows TABLE N|off every UPDATE of TABLE fires an AFTER UPDATE trigger whose own
     //                            statement counts N rows (a DONEINPROC before the UPDATE's DONE),
     //                            also when the UPDATE matched none, as SQL Server fires it per statement
@@ -24,7 +26,8 @@ public:
     //   compatibility-level N    what sys.databases reports for the database (150 unless set)
     std::optional<QString> control(const QString &command, const QString &rest);
 
-    bool takeDeadlock(const QString &sql);
+    // The text of a deadlock set for this batch, taken: its statement is the victim.
+    std::optional<QString> takeDeadlock(const QString &sql);
     // The rows a trigger counts on an UPDATE of this table; nothing when it has none.
     std::optional<quint64> triggerRows(const QString &table) const;
     bool noCountAtLogin() const { return noCountAtLogin_; }

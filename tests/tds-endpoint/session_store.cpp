@@ -3,14 +3,13 @@
 #include "catalog_views.h"
 #include "collated_sql.h"
 #include "column_rules.h"
-#include "db/sqlite_dialect.h"
-#include "db/sqlite_file.h"
 #include "server_errors.h"
 #include "session_values.h"
 #include "statement_scope.h"
 #include "tds_result.h"
 #include "tds_tokens.h"
 #include "tsql_batch.h"
+#include "tsql_to_sqlite.h"
 
 #include <QDeadlineTimer>
 #include <QRegularExpression>
@@ -55,7 +54,7 @@ std::optional<bool> noCountSetting(const QString &sql)
 SessionStore::SessionStore(QString databaseFile, Collation collation, LockTable &locks, LockTable::Owner owner,
                            const std::atomic_bool &cancelled)
     : databaseFile_(std::move(databaseFile)), collation_(std::move(collation)), locks_(locks), owner_(owner),
-      cancelled_(cancelled), connectionName_(uniqueConnectionName(QStringLiteral("tds-session")))
+      cancelled_(cancelled), connectionName_(QStringLiteral("tds-session-%1").arg(owner))
 {
 }
 
@@ -83,7 +82,7 @@ bool SessionStore::open()
     // The gate keeps the endpoint's own sessions from writing at once; this covers a test that
     // reads the file beside them.
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!db.open() || !undo_.install(db))
+    if (!db.open() || !undo_.install(db, owner_))
         return false;
     // An automatic index is built with the column's own collation and then finds rows by bytes
     // where the statement compares them as the mill's collation (SQLite 3.40).
@@ -117,7 +116,7 @@ void SessionStore::fail(tds::Writer &out, qint32 number, const QString &message,
     tds::done(out, tds::kDoneError | more_);
 }
 
-bool SessionStore::batch(const QString &sql, const QString &now, tds::Writer &out)
+bool SessionStore::batch(const QString &sql, const QString &now, tds::Writer &out, const QString &victimAt)
 {
     static const QRegularExpression
         transactionStatement(QStringLiteral("^\\s*(BEGIN|COMMIT|ROLLBACK)(\\s+TRAN(SACTION)?)?\\s*;?\\s*$"),
@@ -129,7 +128,8 @@ bool SessionStore::batch(const QString &sql, const QString &now, tds::Writer &ou
         tds::done(out, tds::kDoneFinal);
         return true;
     }
-    // SQL Server compiles the whole batch first: a syntax error anywhere runs none of it.
+    // SQL Server compiles the whole batch first: a syntax error or an unknown column anywhere runs
+    // none of it.
     for (const QString &statement : statements) {
         QString why;
         if (!transactionStatement.match(statement).hasMatch() && !parses(statement, now, &why)) {
@@ -144,8 +144,14 @@ bool SessionStore::batch(const QString &sql, const QString &now, tds::Writer &ou
     // COLMETADATA and ROW tokens closed by its DONE with DONE_MORE (the last's without), which
     // the client reads as one result set per SELECT; one that fails sends its ERROR and a DONE
     // with DONE_ERROR in its place, and the statements after it still run.
+    QString ranSoFar;
     for (qsizetype i = 0; i < statements.size() && !cancelled_; ++i) {
         more_ = i + 1 < statements.size() ? tds::kDoneMore : 0;
+        ranSoFar += QLatin1Char(' ') + statements[i];
+        if (!victimAt.isEmpty() && ranSoFar.simplified().contains(victimAt.simplified())) {
+            chosenAsDeadlockVictim(out);
+            break;
+        }
         const QRegularExpressionMatch m = transactionStatement.match(statements[i]);
         if (m.hasMatch()) {
             const QString verb = m.captured(1).toUpper();
@@ -163,7 +169,7 @@ bool SessionStore::batch(const QString &sql, const QString &now, tds::Writer &ou
 
 QString SessionStore::sqliteText(const QString &statement, const QString &now)
 {
-    return withMillCollation(adaptToSqlite(tsqlForSqlite(statement), now));
+    return withMillCollation(tsqlForSqlite(statement, now));
 }
 
 bool SessionStore::parses(const QString &statement, const QString &now, QString *why)
@@ -178,10 +184,9 @@ bool SessionStore::parses(const QString &statement, const QString &now, QString 
     QSqlQuery query(QSqlDatabase::database(connectionName_, false));
     if (query.prepare(text))
         return true;
-    // Only the grammar: an unknown table or column is found as the statement runs, as SQL
-    // Server resolves names late.
     *why = query.lastError().databaseText();
-    return !why->contains(QLatin1String("syntax error")) && !why->contains(QLatin1String("incomplete input"));
+    return !why->contains(QLatin1String("syntax error")) && !why->contains(QLatin1String("incomplete input"))
+           && !why->contains(QLatin1String("no such column"));
 }
 
 bool SessionStore::waitFor(const QString &delay)
@@ -251,8 +256,7 @@ bool SessionStore::runStatement(const QString &sql, const QString &now, tds::Wri
 
 QString SessionStore::storeText(const QString &sql, const QString &now)
 {
-    const QString valued =
-        withSessionValues(sql, {rowCount_, noCount_ ? kNoCountOption : 0, transactionId_.isEmpty() ? 0 : 1});
+    const QString valued = withSessionValues(sql, {rowCount_, noCount_ ? kNoCountOption : 0, trancount_});
     const QString cataloged = withCatalogViews(valued, QSqlDatabase::database(connectionName_, false),
                                                {databaseName_, collation_.name, faults_.compatibilityLevel()});
     return sqliteText(cataloged, now);
@@ -289,10 +293,9 @@ SessionStore::Outcome SessionStore::underLocks(const StatementScope &scope, cons
         if (blockers.empty()) {
             run();
             QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
-            if (transactionId_.isEmpty()) {
-                undo_.forget(db);
+            // Outside a transaction nothing was noted: the write is committed already.
+            if (transactionId_.isEmpty())
                 return Outcome::Ran;
-            }
             for (const LockRequest &request : scope.requests) {
                 if (request.mode == LockMode::HeldRead || request.mode == LockMode::Update)
                     locks_.hold(owner_, request);
@@ -403,6 +406,9 @@ QByteArray SessionStore::nextTransactionId()
 void SessionStore::begin(tds::Writer &out)
 {
     transactionId_ = nextTransactionId();
+    trancount_ = 1;
+    QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    undo_.begin(db);
     tds::envChangeBytes(out, tds::kEnvBeginTransaction, transactionId_, QByteArray());
 }
 
@@ -418,6 +424,7 @@ bool SessionStore::end(bool commit, QString *error)
             ok = undo_.undo(db, error);
     }
     locks_.releaseAll(owner_);
+    trancount_ = 0;
     return ok;
 }
 
@@ -426,8 +433,10 @@ void SessionStore::transaction(quint16 request, bool beginAnother, tds::Writer &
     // BEGIN, COMMIT and ROLLBACK set @@ROWCOUNT to 0, as on SQL Server.
     rowCount_ = 0;
     if (request == kBegin) {
+        // A nested BEGIN only counts: the outermost transaction is the one that commits.
         if (!transactionId_.isEmpty()) {
-            fail(out, 266, QStringLiteral("A transaction is already open on this connection."));
+            ++trancount_;
+            tds::done(out, tds::kDoneFinal | more_);
             return;
         }
         // Nothing is locked yet: the rows are locked as the transaction reads and writes them.
@@ -444,6 +453,12 @@ void SessionStore::transaction(quint16 request, bool beginAnother, tds::Writer &
         fail(out, commit ? 3902 : 3903,
              commit ? QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.")
                     : QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."));
+        return;
+    }
+    // An inner COMMIT only counts down; a ROLLBACK ends every level at once.
+    if (commit && trancount_ > 1) {
+        --trancount_;
+        tds::done(out, tds::kDoneFinal | more_);
         return;
     }
     QString why;

@@ -40,13 +40,14 @@ public:
     void setFaults(const ServerFaults &faults) { faults_ = faults; }
     bool isOpen() const { return handle_ != nullptr; }
     bool inTransaction() const { return !transactionId_.isEmpty(); }
-    // now: what GETDATE() answers, as 'yyyy-MM-dd HH:mm:ss'.
+    // now: what GETDATE() answers, as 'yyyy-MM-dd HH:mm:ss'. victimAt: the text (the control
+    // command deadlock) whose statement is chosen as a deadlock victim; "" for none.
     // False when a statement failed or was cancelled.
-    bool batch(const QString &sql, const QString &now, tds::Writer &out);
+    bool batch(const QString &sql, const QString &now, tds::Writer &out, const QString &victimAt = QString());
     enum TransactionRequest : quint16 { kBegin = 5, kCommit = 7, kRollback = 8 };
     void transaction(quint16 request, bool beginAnother, tds::Writer &out);
-    // The batch was chosen as a deadlock victim (the control command deadlock): its open
-    // transaction is rolled back and it is answered with error 1205.
+    // A statement was chosen as a deadlock victim (the control command deadlock): the whole open
+    // transaction, its BEGIN included, is rolled back and it is answered with error 1205.
     void chosenAsDeadlockVictim(tds::Writer &out);
     // Stops a running statement of the store; from any thread.
     void interrupt();
@@ -55,7 +56,9 @@ private:
     enum class Outcome { Ran, Cancelled, Deadlock, TimedOut };
     // The statement in the store's dialect.
     static QString sqliteText(const QString &statement, const QString &now);
-    // False with *why when the statement is not valid SQL (names are not looked up).
+    // False with *why when the batch fails as SQL Server compiles it: the statement is not valid
+    // SQL, or names a column its table does not have. An unknown table is no error here: SQL
+    // Server resolves it when the statement runs (deferred name resolution).
     bool parses(const QString &statement, const QString &now, QString *why);
     void fail(tds::Writer &out, qint32 number, const QString &message, quint8 severity = 16);
     // False when the rest of the batch must not run.
@@ -91,5 +94,6 @@ private:
     // SQL Server's 3609 once the statement's locks are let go.
     std::optional<std::pair<qint32, QString>> endedInTrigger_;
     QByteArray transactionId_;  // empty: no transaction open
+    int trancount_ = 0;         // @@TRANCOUNT: BEGIN TRANSACTION nests
     quint64 transactions_ = 0;
 };

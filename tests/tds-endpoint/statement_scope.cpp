@@ -1,6 +1,6 @@
 #include "statement_scope.h"
 
-#include "db/production_tables.h"
+#include "mill_columns.h"
 #include "mill_keys.h"
 #include "sql_pieces.h"
 
@@ -75,14 +75,8 @@ struct TableUse {
 
 bool hasColumn(const QString &table, const QString &column)
 {
-    const production::Table *t = production::findTable(table);
-    if (!t)
-        return true;
-    for (const production::Column &c : t->columns) {
-        if (column == QLatin1StringView(c.name))
-            return true;
-    }
-    return false;
+    const mill::Table *t = mill::findTable(table);
+    return !t || mill::columnType(*t, column).has_value();
 }
 
 class Equalities {

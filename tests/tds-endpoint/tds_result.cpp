@@ -1,6 +1,6 @@
 #include "tds_result.h"
 
-#include "db/result_column_kind.h"
+#include "result_column_type.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -22,16 +22,16 @@ constexpr quint8 kDecimalBytes = 9;  // sign and eight bytes hold 18 digits
 constexpr int kShortestVarchar = 50;
 constexpr int kLongestVarchar = 8000;
 
-WireType typeOfKind(production::ColumnKind kind)
+WireType wireTypeOfColumn(mill::ColumnType type)
 {
-    switch (kind) {
-    case production::ColumnKind::Weight:
+    switch (type) {
+    case mill::ColumnType::Decimal:
         return WireType::Decimal;
-    case production::ColumnKind::Count:
+    case mill::ColumnType::SmallInt:
         return WireType::SmallInt;
-    case production::ColumnKind::Stamp:
+    case mill::ColumnType::DateTime:
         return WireType::DateTime;
-    case production::ColumnKind::Text:
+    case mill::ColumnType::Varchar:
         break;
     }
     return WireType::Varchar;
@@ -106,8 +106,8 @@ bool holdsNonNumber(const ResultSet &result, int column)
 WireType wireTypeOf(const ResultSet &result, int column, const QString &nowLiteral)
 {
     const ResultColumn &c = result.columns[column];
-    if (const auto kind = resultColumnKind(c.table, c.name)) {
-        const WireType type = typeOfKind(*kind);
+    if (const auto declared = resultColumnType(c.table, c.name)) {
+        const WireType type = wireTypeOfColumn(*declared);
         if ((type == WireType::Decimal || type == WireType::SmallInt) && holdsNonNumber(result, column))
             return WireType::Varchar;
         return type == WireType::SmallInt && !fitsSmallInt(result, column) ? WireType::Int : type;

@@ -9,7 +9,7 @@
 
 // A result set as SQL Server would type it from the production tables: text as varchar in the
 // database's collation, weights as decimal(18,2), piece counts as smallint, server clock stamps
-// as datetime. A column of a production table takes the type of its kind (resultColumnKind);
+// as datetime. A column of a production table takes its declared type (resultColumnType);
 // another expression one from its values (GETDATE() is a datetime, sums of counts are int). A
 // column of numbers that holds a text which is no number goes out as varchar, as from a mill
 // whose column is text.

@@ -149,7 +149,7 @@ void TdsSession::reply(const tds::Writer &tokens)
 void TdsSession::prelogin(const QByteArray &payload)
 {
     quint8 encryption = tds::kEncryptNotSupported;
-    if (!channel_->answerPrelogin(tds::clientEncryption(payload), &encryption)) {
+    if (!channel_->answerPrelogin(tds::prelogin::encryptionOf(payload), &encryption)) {
         endpoint_.log(QStringLiteral("prelogin: the client cannot encrypt; encryption is required"));
         drop();
         return;
@@ -160,15 +160,16 @@ void TdsSession::prelogin(const QByteArray &payload)
         quint8 token;
         QByteArray value;
     };
+    namespace prelogin = tds::prelogin;
     const Option options[] = {
-        {0x00, QByteArray::fromHex("0f0007d00000")},
-        {0x01, QByteArray(1, static_cast<char>(encryption))},
-        {0x02, QByteArray(1, '\0')},
-        {0x03, QByteArray()},
-        {0x04, QByteArray(1, '\0')},
+        {prelogin::kVersion, QByteArray::fromHex("0f0007d00000")},
+        {prelogin::kEncryption, QByteArray(1, static_cast<char>(encryption))},
+        {prelogin::kInstance, QByteArray(1, '\0')},
+        {prelogin::kThreadId, QByteArray()},
+        {prelogin::kMars, QByteArray(1, '\0')},
     };
     const int count = static_cast<int>(std::size(options));
-    quint16 offset = static_cast<quint16>(count * 5 + 1);
+    quint16 offset = static_cast<quint16>(count * prelogin::kOptionEntrySize + 1);
     QByteArray head;
     QByteArray body;
     for (const Option &o : options) {
@@ -179,7 +180,7 @@ void TdsSession::prelogin(const QByteArray &payload)
         body.append(o.value);
         offset += size;
     }
-    head.append('\xFF');
+    head.append(static_cast<char>(prelogin::kTerminator));
     channel_->send(tds::kTabularResult, head + body);
     channel_->afterPreloginAnswer();
 }
@@ -232,13 +233,10 @@ void TdsSession::batch(const QByteArray &payload)
     if (commitAlone.match(sql).hasMatch())
         loseAnswer_ = endpoint_.takeCommitAnswerLoss();
     const QString now = endpoint_.nowText();
-    const bool victim = endpoint_.faults().takeDeadlock(sql);
-    post([sql, now, victim, faults = endpoint_.faults()](SessionStore &store, tds::Writer &out) {
+    const QString victimAt = endpoint_.faults().takeDeadlock(sql).value_or(QString());
+    post([sql, now, victimAt, faults = endpoint_.faults()](SessionStore &store, tds::Writer &out) {
         store.setFaults(faults);
-        if (victim)
-            store.chosenAsDeadlockVictim(out);
-        else
-            store.batch(sql, now, out);
+        store.batch(sql, now, out, victimAt);
     });
 }
 

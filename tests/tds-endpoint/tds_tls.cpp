@@ -14,9 +14,6 @@ namespace tds {
 
 namespace {
 
-constexpr int kPreloginOptionEntry = 5; // token, offset (2), length (2)
-constexpr quint8 kPreloginEncryptionToken = 0x01;
-constexpr quint8 kPreloginTerminator = 0xFF;
 // Handshake packets go out in the packet size every client accepts before the login.
 constexpr int kHandshakePacketSize = 4096;
 
@@ -52,19 +49,6 @@ struct TlsTransport {
         return static_cast<ssize_t>(size);
     }
 };
-
-quint8 clientEncryption(const QByteArray &prelogin)
-{
-    for (int at = 0; at + kPreloginOptionEntry <= prelogin.size(); at += kPreloginOptionEntry) {
-        const auto token = static_cast<quint8>(prelogin[at]);
-        if (token == kPreloginTerminator)
-            break;
-        const int offset = (static_cast<quint8>(prelogin[at + 1]) << 8) | static_cast<quint8>(prelogin[at + 2]);
-        if (token == kPreloginEncryptionToken && offset < prelogin.size())
-            return static_cast<quint8>(prelogin[offset]);
-    }
-    return kEncryptNotSupported;
-}
 
 bool setTlsOption(TlsSettings &settings, const QString &option, const QString &value)
 {

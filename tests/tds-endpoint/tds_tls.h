@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wire/tds_prelogin.h"
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -14,16 +15,10 @@
 // TLS records then go on the socket bare, each one holding TDS packets.
 namespace tds {
 
-// The ENCRYPTION option of PRELOGIN ([MS-TDS] 2.2.6.5).
-enum Encryption : quint8 {
-    kEncryptOff = 0x00,
-    kEncryptOn = 0x01,
-    kEncryptNotSupported = 0x02,
-    kEncryptRequired = 0x03
-};
-
-// The ENCRYPTION option of a client's PRELOGIN message; kEncryptNotSupported when it has none.
-quint8 clientEncryption(const QByteArray &prelogin);
+using prelogin::kEncryptNotSupported;
+using prelogin::kEncryptOff;
+using prelogin::kEncryptOn;
+using prelogin::kEncryptRequired;
 
 // How the endpoint answers: its encryption setting and the TLS versions it offers.
 struct TlsSettings {

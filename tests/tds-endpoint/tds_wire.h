@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "wire/tds_prelogin.h"
+
 // The byte level of TDS: packet headers and the little-endian fields the tokens are made of.
 namespace tds {
 
@@ -14,11 +16,11 @@ enum PacketType : quint8 {
     kAttention = 0x06,
     kLogin7 = 0x10,
     kTransactionManager = 0x0E,
-    kPrelogin = 0x12,
+    kPrelogin = prelogin::kPacketType,
 };
 
-inline constexpr int kHeaderSize = 8;
-inline constexpr quint8 kEndOfMessage = 0x01;
+inline constexpr int kHeaderSize = prelogin::kPacketHeaderSize;
+inline constexpr quint8 kEndOfMessage = prelogin::kEndOfMessage;
 
 // A message cut into packets of at most packetSize bytes, the last one marked end of message.
 QByteArray packets(quint8 type, const QByteArray &payload, int packetSize);

@@ -1,6 +1,5 @@
 #include "tsql_batch.h"
 
-#include "db/production_tables.h"
 #include "sql_pieces.h"
 
 #include <vector>
@@ -15,18 +14,6 @@ bool startsStatement(const Piece &p)
     for (const char *w : words) {
         if (isWord(p, w))
             return true;
-    }
-    return false;
-}
-
-bool isTextColumn(const QString &name)
-{
-    const QString column = name.section(QLatin1Char('.'), -1).toUpper();
-    for (const production::Table &table : production::tables()) {
-        for (const production::Column &c : table.columns) {
-            if (column == QLatin1StringView(c.name))
-                return c.kind == production::ColumnKind::Text;
-        }
     }
     return false;
 }
@@ -83,71 +70,4 @@ QStringList batchStatements(const QString &batch)
     }
     cut(p.size());
     return statements;
-}
-
-QString tsqlForSqlite(const QString &statement)
-{
-    std::vector<Piece> p = sqlPieces(statement);
-    std::vector<QString> insertBefore(p.size() + 1);
-    auto nextSolid = [&](size_t i) {
-        for (++i; i < p.size() && p[i].type == Piece::Blank; ++i) {
-        }
-        return i;
-    };
-    auto previousSolid = [&](size_t i) -> size_t {
-        while (i > 0) {
-            --i;
-            if (p[i].type != Piece::Blank)
-                return i;
-        }
-        return std::string::npos;
-    };
-    auto isText = [&](size_t i) {
-        return i < p.size() && (p[i].type == Piece::Text || (p[i].type == Piece::Word && isTextColumn(p[i].text)));
-    };
-    for (size_t i = 0; i < p.size(); ++i) {
-        Piece &piece = p[i];
-        if (piece.type == Piece::Word && piece.text.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0
-            && i + 1 < p.size() && p[i + 1].type == Piece::Text) {
-            piece.text.clear();
-        } else if (piece.type == Piece::Other && piece.text == QLatin1String("+")
-                   && (isText(previousSolid(i)) || isText(nextSolid(i)))) {
-            piece.text = QStringLiteral("||");
-        } else if (isWord(piece, "TOP")) {
-            const size_t before = previousSolid(i);
-            if (before == std::string::npos || !(isWord(p[before], "SELECT") || isWord(p[before], "DISTINCT")))
-                continue;
-            size_t n = nextSolid(i);
-            size_t last = n;
-            if (n < p.size() && p[n].type == Piece::Open) {
-                n = nextSolid(n);
-                last = nextSolid(n);
-                if (last >= p.size() || p[last].type != Piece::Close)
-                    continue;
-            }
-            if (n >= p.size() || p[n].type != Piece::Number)
-                continue;
-            const QString count = p[n].text;
-            for (size_t k = i; k <= last; ++k)
-                p[k].text.clear();
-            // The end of this SELECT: its closing parenthesis, a UNION, a ';' or the end.
-            int depth = 0;
-            size_t end = last + 1;
-            for (; end < p.size(); ++end) {
-                depth += p[end].type == Piece::Open ? 1 : p[end].type == Piece::Close ? -1 : 0;
-                if (depth < 0 || (depth == 0 && (isWord(p[end], "UNION") || p[end].text == QLatin1String(";"))))
-                    break;
-            }
-            size_t at = end;
-            while (at > last + 1 && p[at - 1].type == Piece::Blank)
-                --at;
-            insertBefore[at] = QStringLiteral(" LIMIT ") + count + QLatin1Char(' ');
-        }
-    }
-    QString out;
-    for (size_t i = 0; i < p.size(); ++i) {
-        out += insertBefore[i];
-        out += p[i].text;
-    }
-    return out + insertBefore[p.size()];
 }

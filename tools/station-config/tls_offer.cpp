@@ -1,5 +1,7 @@
 #include "tls_offer.h"
 
+#include "wire/tds_prelogin.h"
+
 #include <QDeadlineTimer>
 #include <QRandomGenerator>
 
@@ -13,11 +15,8 @@
 
 namespace {
 
-constexpr quint8 kPreloginPacket = 0x12;
-constexpr quint8 kEncryptionOption = 0x01;
-constexpr quint8 kEncryptOff = 0x00; // "if available", as FreeTDS asks by default
-constexpr quint8 kEncryptNotSupported = 0x02;
-constexpr int kTdsHeader = 8;
+namespace wire = tds::prelogin;
+constexpr int kTdsHeader = wire::kPacketHeaderSize;
 constexpr quint8 kTlsHandshake = 0x16;
 constexpr quint8 kTlsAlert = 0x15;
 constexpr quint8 kServerHello = 0x02;
@@ -52,7 +51,7 @@ QByteArray list16(std::initializer_list<int> values)
 QByteArray tdsPacket(quint8 type, const QByteArray &payload)
 {
     QByteArray out;
-    out.append(static_cast<char>(type)).append('\x01'); // end of message
+    out.append(static_cast<char>(type)).append(static_cast<char>(wire::kEndOfMessage));
     put16(out, static_cast<int>(payload.size()) + kTdsHeader);
     out.append(QByteArray("\0\0\x01\0", 4)); // process id, packet 1, window
     return out + payload;
@@ -61,10 +60,18 @@ QByteArray tdsPacket(quint8 type, const QByteArray &payload)
 QByteArray prelogin()
 {
     // VERSION (6 bytes) and ENCRYPTION (1 byte) after the two 5-byte entries and the terminator.
-    QByteArray out("\x00\x00\x0b\x00\x06\x01\x00\x11\x00\x01\xff", 11);
+    constexpr char kValuesAt = 2 * wire::kOptionEntrySize + 1;
+    QByteArray out;
+    out.append(static_cast<char>(wire::kVersion)).append('\0').append(kValuesAt).append('\0').append('\x06');
+    out.append(static_cast<char>(wire::kEncryption))
+        .append('\0')
+        .append(static_cast<char>(kValuesAt + 6))
+        .append('\0')
+        .append('\x01');
+    out.append(static_cast<char>(wire::kTerminator));
     out.append(QByteArray("\x09\x00\x00\x00\x00\x00", 6));
-    out.append(static_cast<char>(kEncryptOff));
-    return tdsPacket(kPreloginPacket, out);
+    out.append(static_cast<char>(wire::kEncryptOff)); // "if available", as FreeTDS asks by default
+    return tdsPacket(wire::kPacketType, out);
 }
 
 // A hello as a current client sends it, but also offering what old servers speak.
@@ -90,7 +97,7 @@ QByteArray clientHello()
     handshake.append(static_cast<char>(0)).append(withLength16(body));
     QByteArray record(1, static_cast<char>(kTlsHandshake));
     record.append(QByteArray("\x03\x01", 2)).append(withLength16(handshake));
-    return tdsPacket(kPreloginPacket, record);
+    return tdsPacket(wire::kPacketType, record);
 }
 
 int connectTo(const QString &host, int port, const QDeadlineTimer &deadline)
@@ -166,16 +173,6 @@ QByteArray readMessage(int fd, const QDeadlineTimer &deadline)
             return QByteArray();
         raw.append(buffer, n);
     }
-}
-
-quint8 encryptionOf(const QByteArray &answer)
-{
-    for (int at = 0; at + 5 <= answer.size() && static_cast<quint8>(answer[at]) != 0xFF; at += 5) {
-        const int offset = (static_cast<quint8>(answer[at + 1]) << 8) | static_cast<quint8>(answer[at + 2]);
-        if (static_cast<quint8>(answer[at]) == kEncryptionOption && offset < answer.size())
-            return static_cast<quint8>(answer[offset]);
-    }
-    return kEncryptNotSupported;
 }
 
 int get24(const QByteArray &bytes, qsizetype at)
@@ -259,7 +256,7 @@ TlsOffer probeTlsOffer(const QString &host, int port, int timeoutMillis)
         return offer;
     if (sendAll(fd, prelogin())) {
         const QByteArray answer = readMessage(fd, deadline);
-        if (!answer.isEmpty() && encryptionOf(answer) == kEncryptNotSupported)
+        if (!answer.isEmpty() && wire::encryptionOf(answer) == wire::kEncryptNotSupported)
             offer.outcome = TlsOffer::Outcome::NoEncryption;
         else if (!answer.isEmpty() && sendAll(fd, clientHello()))
             offer = readServerHello(readMessage(fd, deadline));

@@ -45,19 +45,30 @@ def make_store(path):
     db.close()
 
 
+def start(program, store):
+    endpoint = subprocess.Popen([program, "--database", store], stdin=subprocess.PIPE,
+                                stdout=subprocess.PIPE, text=True)
+    return endpoint, int(endpoint.stdout.readline().split()[1])
+
+
+def control(endpoint, command):
+    endpoint.stdin.write(command + "\n")
+    endpoint.stdin.flush()
+    return endpoint.stdout.readline().strip()
+
+
 def main():
     program = sys.argv[1]
     with tempfile.TemporaryDirectory() as folder:
         store = os.path.join(folder, "mill.db")
         make_store(store)
-        endpoint = subprocess.Popen([program, "--database", store], stdin=subprocess.PIPE,
-                                    stdout=subprocess.PIPE, text=True)
+        endpoint, port = start(program, store)
         try:
-            port = int(endpoint.stdout.readline().split()[1])
-            run_checks(port, store)
+            run_checks(port, store, endpoint)
         finally:
             endpoint.stdin.close()
             endpoint.wait(10)
+        crash_checks(program, store)
     return failures
 
 
@@ -72,7 +83,7 @@ def scalar(conn, sql):
         return cur.fetchone()[0]
 
 
-def run_checks(port, store):
+def run_checks(port, store, endpoint):
     conn = connect(port)
 
     # Types as SQL Server gives the production tables.
@@ -246,8 +257,93 @@ def run_checks(port, store):
     check("a trigger's rollback undoes the transaction's earlier write",
           status == before, (before, status))
     ended.close()
+
+    transaction_checks(conn, port, endpoint)
     for c in (reader, quick, tx, conn):
         c.close()
+
+
+def transaction_checks(conn, port, endpoint):
+    def note(roll):
+        return scalar(conn, "SET LOCK_TIMEOUT 2000 SELECT NOTE FROM MK_DAYMAKE WHERE ROLL_NUM = '%s'" % roll)
+
+    # BEGIN TRANSACTION nests: only the outermost COMMIT commits, a ROLLBACK undoes them all.
+    nested = connect(port)
+    for name, sql, trancount, kept in (
+            ("inner commit keeps it open", "BEGIN TRAN BEGIN TRAN UPDATE MK_DAYMAKE SET NOTE = 'n1' "
+             "WHERE ROLL_NUM = 'R1' COMMIT", 1, None),
+            ("outer commit keeps the write", "COMMIT", 0, "n1"),
+            ("rollback undoes every level", "BEGIN TRAN BEGIN TRAN UPDATE MK_DAYMAKE SET NOTE = 'n2' "
+             "WHERE ROLL_NUM = 'R1' COMMIT ROLLBACK", 0, "n1")):
+        try:
+            count = scalar(nested, "SET NOCOUNT ON " + sql + " SELECT @@TRANCOUNT")
+            check("nested transactions: " + name, count == trancount and (kept is None or note("R1") == kept),
+                  (count, kept and note("R1")))
+        except pytds.Error as e:
+            check("nested transactions: " + name, False, e)
+    nested.close()
+
+    # An unknown column fails the batch as it compiles: nothing of it runs. An unknown table is
+    # resolved late: what comes before it runs.
+    for name, sql, number, ran in (
+            ("an unknown column", "UPDATE MK_DAYMAKE SET NOTE = 'c1' WHERE ROLL_NUM = 'R2' "
+             "UPDATE MK_DAYMAKE SET NO_SUCH_COLUMN = 1", 207, None),
+            ("an unknown table", "UPDATE MK_DAYMAKE SET NOTE = 'c2' WHERE ROLL_NUM = 'R2' "
+             "UPDATE NO_SUCH_TABLE SET NOTE = 1", 208, "c2")):
+        before = note("R2")
+        try:
+            scalar(conn, sql)
+            check(name + " fails", False, "no error")
+        except pytds.Error as e:
+            check("%s fails with %d" % (name, number), getattr(e, "number", None) == number, e)
+        check(name + ": " + ("what came before ran" if ran else "nothing of the batch ran"),
+              note("R2") == (ran or before), note("R2"))
+
+    # A deadlock victim's whole transaction is rolled back, its BEGIN included; what the batch
+    # committed before it stays.
+    check("a deadlock is set up", control(endpoint, "deadlock NOTE = 'victim'") == "ok")
+    victim = connect(port)
+    try:
+        scalar(victim, "SET NOCOUNT ON UPDATE MK_DAYMAKE SET NOTE = 'before' WHERE ROLL_NUM = 'R2' BEGIN TRANSACTION "
+                       "UPDATE MK_DAYMAKE SET NOTE = 'held' WHERE ROLL_NUM = 'R2' "
+                       "UPDATE MK_DAYMAKE SET NOTE = 'victim' WHERE ROLL_NUM = 'R1'")
+        check("a deadlock victim fails", False, "no error")
+    except pytds.Error as e:
+        check("a deadlock victim fails with 1205", getattr(e, "number", None) == 1205, e)
+    check("a deadlock victim's transaction is gone", scalar(victim, "SELECT @@TRANCOUNT") == 0)
+    check("a deadlock victim's transaction is rolled back, what came before stays",
+          (note("R1"), note("R2")) == ("n1", "before"), (note("R1"), note("R2")))
+    victim.close()
+
+
+def crash_checks(program, store):
+    # A server killed mid-transaction rolls it back as it starts again on the same file.
+    endpoint, port = start(program, store)
+    try:
+        tx = connect(port, autocommit=False)
+        with tx.cursor() as cur:
+            cur.execute("UPDATE MK_DAYMAKE SET NOTE = 'half' WHERE ROLL_NUM = 'R1'")
+            cur.execute("DELETE FROM MK_DAYMAKE WHERE ROLL_NUM = 'R2'")
+            cur.execute("INSERT INTO MK_DAYMAKE (ROLL_NUM, CHK_STATUS) VALUES ('R3', 'N')")
+    finally:
+        endpoint.kill()
+        endpoint.wait(10)
+    endpoint, port = start(program, store)
+    try:
+        conn = connect(port)
+        rows = scalar(conn, "SELECT COUNT(*) FROM MK_DAYMAKE WHERE ROLL_NUM IN ('R1', 'R2') AND "
+                            "ISNULL(NOTE, '') <> 'half'")
+        added = scalar(conn, "SELECT COUNT(*) FROM MK_DAYMAKE WHERE ROLL_NUM = 'R3'")
+        check("a killed server's open transaction is rolled back at the next start", (rows, added) == (2, 0),
+              (rows, added))
+        conn.close()
+    finally:
+        endpoint.stdin.close()
+        endpoint.wait(10)
+    db = sqlite3.connect(store)
+    left = db.execute("SELECT COUNT(*) FROM MK_DAYMAKE WHERE NOTE = 'half' OR ROLL_NUM = 'R3'").fetchone()[0]
+    db.close()
+    check("nothing half-written stays in the file", left == 0, left)
 
 
 if __name__ == "__main__":
