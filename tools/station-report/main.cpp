@@ -17,7 +17,10 @@ int main(int argc, char *argv[])
     QTextStream err(stderr);
     const ParsedOptions parsed = parseReportOptions(app.arguments().mid(1));
     if (!parsed.options) {
-        err << "station-report: " << parsed.error << Qt::endl << reportUsage();
+        err << "station-report: " << parsed.error << Qt::endl;
+        // Wrong arguments get the whole usage; a bad date, which the line explains, does not.
+        if (parsed.exitCode == kReportUsage)
+            err << reportUsage();
         return parsed.exitCode;
     }
     if (parsed.options->help) {
