@@ -87,6 +87,8 @@ QByteArray barChart(const QString &title, const QStringList &categories, const Q
     auto *categoryAxis = new QBarCategoryAxis;
     categoryAxis->append(shownCategories);
     categoryAxis->setLabelsFont(chartFont(9));
+    // A long column of names would otherwise come out as a column of "...".
+    categoryAxis->setTruncateLabels(false);
     auto *valueAxis = new QValueAxis;
     valueAxis->setTitleText(valueTitle);
     valueAxis->setTitleFont(chartFont(9));
