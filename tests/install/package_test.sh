@@ -22,7 +22,7 @@ deb="$(ls "$scratch"/package/*.deb)"
 # Linked libraries through dpkg-shlibdeps, and what is loaded only at run time.
 depends="$(dpkg-deb -f "$deb" Depends)"
 for needed in libqt6widgets6 libqt6sql6 libqt6sql6-odbc libqt6sql6-sqlite libodbcinst2 unixodbc odbcinst \
-    tdsodbc fonts-noto-cjk x11-xserver-utils; do
+    tdsodbc fonts-noto-cjk x11-xserver-utils libqt6charts6; do
     grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 
@@ -36,6 +36,7 @@ for entry in \
     "-rwxr-xr-x ./opt/roll-station/bin/roll-station" \
     "-rwxr-xr-x ./opt/roll-station/bin/station-config" \
     "-rwxr-xr-x ./opt/roll-station/bin/station-demo-db" \
+    "-rwxr-xr-x ./opt/roll-station/bin/station-report" \
     "-rwxr-xr-x ./opt/roll-station/bin/roll-station-kiosk" \
     "drwxr-xr-x ./opt/roll-station/etc/" \
     "-rw-r--r-- ./etc/xdg/autostart/roll-station.desktop"; do
@@ -70,6 +71,9 @@ etc="$root/opt/roll-station/etc"
 "$bin/station-config" write "$etc/AGFDXQ_QQDU.DAT" sqlite "" "" demo.db >/dev/null
 [ "$(stat -c %a "$etc/AGFDXQ_QQDU.DAT")" = 600 ] || fail "site configuration mode $(stat -c %a "$etc/AGFDXQ_QQDU.DAT")"
 "$bin/station-config" check "$etc/AGFDXQ_QQDU.DAT" >"$scratch/check.log" || { cat "$scratch/check.log"; fail "check"; }
+# The installed report tool draws its charts without a display.
+env -u DISPLAY -u QT_QPA_PLATFORM "$bin/station-report" "$etc/AGFDXQ_QQDU.DAT" --shift all --html "$scratch/report.html" \
+    >"$scratch/report.log" 2>&1 || { cat "$scratch/report.log"; fail "station-report"; }
 
 # The installed station finds its system folder beside its bin/ and, once its start-up has read
 # the site configuration and connected, registers the data source for the mill's other programs.
