@@ -1,10 +1,12 @@
 #include "signin/sign_in.h"
 
+#include "app/button_colors.h"
 #include "app/error_trap.h"
 #include "app/frmfac.h"
 #include "app/message_boxes.h"
 #include "app/worker_grid.h"
 #include "db/db_query.h"
+#include "db/production_tables.h"
 #include "signin/inspector_label.h"
 #include "signin/signin_messages.h"
 #include "signin/signin_statements.h"
@@ -12,6 +14,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <iterator>
 
 void SignIn::LoadWorkerList(const QString &teamCode)
 {
@@ -44,7 +47,7 @@ void SignIn::LoadWorkerList(const QString &teamCode)
         }
 
         // The signed-in inspector's cell, so the grid reopens on that inspector's page.
-        const QString signedIn = w.ui.LBLWORKER->text().trimmed();
+        const QString &signedIn = w.vars.signedIn.InspectorLabel;
         int activeCol = 0;
         int activeRow = 0;
 
@@ -79,4 +82,40 @@ void SignIn::LoadWorkerList(const QString &teamCode)
         query.CloseQuery();
         grid.setActiveCell(activeCol, activeRow);
     });
+}
+
+void SignIn::LoadMachineList(const QString &roomNumber)
+{
+    underErrorTrap(w, [&] {
+        DbQuery &query = windowQuery(w);
+        const bool opened = query.OpenQuery(machineListSql(roomNumber), 1, 3);
+        // Nothing on the screen uses the room's machines; the query stays as the check that the
+        // server answers when a room is chosen, so a lost connection is reported right there.
+        query.CloseQuery();
+        if (!opened)
+            w.showServerError();
+    });
+}
+
+QString SignIn::SyncRoomTabs()
+{
+    Controls &ui = w.ui;
+    QString teamCode;
+    for (int i = 1; i < int(ui.cmdWORKER_TEAM.size()); ++i) {
+        if (i == w.vars.signedIn.SelectedStation) {
+            teamCode = RoomTeamCodes(i);
+            paintButton(ui.cmdWORKER_TEAM[i], kHighlightColor);
+        } else {
+            paintButton(ui.cmdWORKER_TEAM[i], kNormalColor);
+        }
+    }
+    return teamCode;
+}
+
+QString SignIn::RoomTeamCodes(int n)
+{
+    // Station and room n are inspection room n; its inspectors are this team of TCFUSER.
+    if (n < 1 || n > static_cast<int>(std::size(production::kInspectionTeams)))
+        return QString();
+    return QLatin1String(production::kInspectionTeams[n - 1]);
 }
