@@ -17,7 +17,7 @@ ShellEvents::ShellEvents(Frmfac &window) : w(window)
 void ShellEvents::LBL_DblClick()
 {
     w.vars.IdleMillis = 0;
-    w.vars.InputTarget.clear();
+    w.vars.keypadTarget.clear();
     if (!w.ui.SP2->isHidden()) {
         w.ui.SP2->hide();
         w.showPanel(w.ui.SP1);

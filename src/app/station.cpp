@@ -117,7 +117,8 @@ std::unique_ptr<Station> Station::start(const StationEnvironment &environment)
     RegisterDataSource(environment.systemFolder);
 
     placePanels(w.ui);
-    w.ui.LBLDATE->setText(QDate::currentDate().toString(QStringLiteral("yyyy / MM / dd")));
+    w.vars.InspectionDate = QDate::currentDate().toString(QStringLiteral("yyyy / MM / dd"));
+    w.ui.LBLDATE->setText(w.vars.InspectionDate);
     w.ui.Timer1->start();
     return station;
 }

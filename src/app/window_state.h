@@ -1,13 +1,16 @@
 #pragma once
 
+#include "keypad/keypad_target.h"
+#include "signin/signed_in.h"
+
 #include <QString>
 #include <QtGlobal>
 
-// The main window's shared variables, read and written by several subsystems.
+// The main window's shared variables, read and written by several subsystems. The values of one
+// subsystem that others read are small value types of that subsystem.
 struct WindowState {
-    QString InputTarget;       // which box the touch keypad types into ("" = none)
-    qint16 InputIndex = 0;     // element of the box array named by InputTarget
-    qint32 IdleMillis = 0;     // milliseconds since the last keypad key
-    QString RollCheckStatus;   // trimmed CHK_STATUS of the roll on the card
-    QString RegistrationMode;  // "I" insert, "U" update
+    KeypadTarget keypadTarget;  // which box the touch keypad types into
+    SignedIn signedIn;          // the chosen station and the signed-in inspector
+    QString InspectionDate;     // CHECK_DATE of the registrations: the clock's work date (LBLDATE shows it)
+    qint32 IdleMillis = 0;      // milliseconds since the last keypad key
 };

@@ -15,6 +15,11 @@ ShiftClock::ShiftClock(Frmfac &window) : w(window) {}
 
 ShiftClock::~ShiftClock() = default;
 
+void ShiftClock::RefreshShiftClock()
+{
+    showShiftFor(serverTime());
+}
+
 QString ShiftClock::serverTime() const
 {
     const std::optional<QString> time = GetServerTime(&w.connector());
@@ -37,7 +42,8 @@ bool ShiftClock::showShiftFor(const QString &serverTime)
     // date straight away; a stamp with the time of day would end up in the stored results.
     w.ui.LBLDATE1->setText(headerDateText(shift->workDate));
     w.ui.LBLDN->setText(shift->caption);
-    w.ui.LBLDATE->setText(inspectionDateText(shift->workDate));
+    w.vars.InspectionDate = inspectionDateText(shift->workDate);
+    w.ui.LBLDATE->setText(w.vars.InspectionDate);
     return true;
 }
 

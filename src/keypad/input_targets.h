@@ -1,6 +1,6 @@
 #pragma once
 
-// The values of InputTarget: which entry box the touch keypad types into. Any other value, the
+// The values of KeypadTarget::InputTarget: which entry box the touch keypad types into. Any other value, the
 // empty text included, means none.
 namespace input_target {
 inline constexpr char kPassword[] = "TXTPW";        // TXTPW on SP2

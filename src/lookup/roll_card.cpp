@@ -1,38 +1,58 @@
-#include "lookup/roll_lookup.h"
+#include "lookup/roll_card.h"
 
-#include "app/frmfac.h"
-#include "app/panel3d.h"
-#include "app/text_box.h"
 #include "lookup/roll_card_fields.h"
 #include "lookup/roll_lookup_query.h"
+#include "text/blank_trim.h"
 #include "text/number_format.h"
 
-#include <QLabel>
-#include <QPushButton>
-
-void RollLookup::showRollCard(const RollRow &row)
+RollCard RollCard::fromRow(const RollRow &row, const QString &rollNumber, const QString &checker)
 {
-    Controls &ui = w.ui;
-    w.showPanel(ui.SPPoor);
-    ui.SPPoor_SUB1->hide();
-    ui.SPPoor_SUB2->hide();
-    ui.SPFAB_MERGE->hide();
+    RollCard card;
+    card.SNAME = row.SNAME;
+    card.STYLE_NO = row.STYLE_NO;
+    card.WS_NAME = row.WS_NAME;
+    card.GUBUN_NAME = row.GUBUN_NAME;
+    card.LOT_NO = row.LOT_NO;
+    card.MACH_NAME = row.MACH_NAME;
+    card.CHIM_SU = row.CHIM_SU;
+    card.WEIGHT = row.WEIGHT;
+    card.BAD_KG = row.BAD_KG;
+    card.G_TOT = row.G_TOT;
+    card.key = {row.JOB_DATE, row.MACH_CODE, row.ORD_SERL, row.DAY_GUBUN, rollNumber};
+    card.CHECKER = checker;
+    card.RollCheckStatus = trimBlanks(row.CHK_STATUS);
+    return card;
+}
 
-    ui.LBDPoor[0]->setText(row.SNAME);
-    ui.LBDPoor[1]->setText(row.STYLE_NO);
-    ui.LBDPoor[2]->setText(row.WS_NAME);
-    ui.LBDPoor[3]->setText(row.GUBUN_NAME);
-    ui.LBDPoor[4]->setText(row.LOT_NO);
-    ui.LBDPoor[5]->setText(row.JOB_DATE);
-    ui.LBDPoor[6]->setText(row.MACH_NAME);
-    ui.LBDPoor[7]->setText(row.CHIM_SU);
-    ui.LBDPoor[8]->setText(formatNumber(row.WEIGHT, u"#0.00"));
-    ui.LBDPoor[9]->setText(formatNumber(row.BAD_KG, u"#0.00"));
-    ui.LBDPoor[10]->setText(netWeightText(row.WEIGHT, row.BAD_KG));
-    ui.LBDPoor[11]->setText(formatNumber(row.G_TOT, u"#0"));
-    ui.LBDPoor[14]->setText(rollNumberOf(ui.TxtBarcode->text()));
-    ui.LBLPoor[34]->setText(row.MACH_CODE);
-    ui.LBLPoor[35]->setText(row.ORD_SERL);
-    ui.LBLPoor[36]->setText(row.DAY_GUBUN);
-    ui.LBLPoor[38]->setText(checkerCodeOf(ui.LBLWORKER->text()));
+void RollCard::clearSummary()
+{
+    for (QString *text : {&SNAME, &STYLE_NO, &WS_NAME, &GUBUN_NAME, &LOT_NO, &key.JOB_DATE, &MACH_NAME, &CHIM_SU})
+        text->clear();
+    WEIGHT = QStringLiteral("0");
+    BAD_KG = QStringLiteral("0");
+}
+
+QString RollCard::weightText() const
+{
+    return formatNumber(WEIGHT, u"#0.00");
+}
+
+QString RollCard::badKgText() const
+{
+    return formatNumber(BAD_KG, u"#0.00");
+}
+
+QString RollCard::netWeightText() const
+{
+    return ::netWeightText(WEIGHT, BAD_KG);
+}
+
+QString RollCard::pieceCountText() const
+{
+    return formatNumber(G_TOT, u"#0");
+}
+
+double RollCard::shownWeight() const
+{
+    return numberFromText(weightText()).value_or(0);
 }

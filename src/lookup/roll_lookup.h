@@ -1,9 +1,12 @@
 #pragma once
 
+#include "lookup/roll_card.h"
+
 class Frmfac;
 struct RollRow;
 
-// The roll-number panel SPBarcode and the roll card it fills on SPPoor.
+// The roll-number panel SPBarcode and the roll card it fills on SPPoor. The card's values live in
+// a RollCard (card()); its labels show them.
 class RollLookup {
 public:
     explicit RollLookup(Frmfac &window);
@@ -16,11 +19,17 @@ public:
     // Empties the box and closes the panel.
     void CmdBarCode_Cancel_Click();
 
+    // The roll looked up last, for the registrations and the merge.
+    const RollCard &card() const { return card_; }
+    // The card's part of ClearRollSummary: descriptions blank, the three weights "0".
+    void clearSummary();
+
 private:
     // The lookup itself: the checks, their messages and the card.
     void lookUpRoll();
-    // Shows SPPoor alone over the card and writes every field of the roll.
-    void showRollCard(const RollRow &row);
+    // Shows SPPoor alone over the card and writes every field of the card.
+    void showRollCard();
 
     Frmfac &w;
+    RollCard card_;
 };

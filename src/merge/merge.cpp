@@ -30,7 +30,7 @@ Merge::Merge(Frmfac &window) : w(window)
                               {KeyRules::RollNumber,
                                [this](TextBox &box) {
                                    if (rtrimBlanks(box.text()).size() == production::kRollNumberLength)
-                                       TXTMEG_BARCODE_KeyDown(w.vars.InputIndex, Qt::Key_Return);
+                                       TXTMEG_BARCODE_KeyDown(w.vars.keypadTarget.InputIndex, Qt::Key_Return);
                                },
                                {}});
 

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "merge/merge_pair.h"
+
 #include <QObject>
 #include <QString>
-#include <optional>
 
 class Frmfac;
 class QLabel;
-struct MergeRollRow;
 
 // The merge panel SPFAB_MERGE: a base roll (left, LBLSTD) and the roll merged into it (right,
-// LBLMRG), their totals, the merge and its cancel, and the picture message panel SPMSG.
+// LBLMRG), their totals, the merge and its cancel, and the picture message panel SPMSG. The
+// values live in a MergePair; the labels show it and the statements are built from it.
 class Merge {
 public:
     explicit Merge(Frmfac &window);
@@ -46,32 +47,27 @@ public:
     // picture on SPMSG.
     bool CheckMergeCompatible();
 
+    // What the panel holds, for tests and for the panels that ask.
+    const MergePair &pair() const { return pair_; }
+
 private:
     enum class Found { Row, NoRow, ServerError };
     // Runs MergeRollQuery for the roll number; the server message is shown here.
     Found readMergeRoll(const QString &rollNumber, MergeRollRow &row);
     // Value label i (8 to 19) of a side.
     QLabel *valueLabel(int side, int index) const;
-    // The looked-up roll's columns 0 to 11 into value labels 8 to 19 of the side.
+    // Value labels first to last of a side show the side's roll.
+    void showSide(int side, int first, int last);
+    // The looked-up roll's columns 0 to 11 into the pair and value labels 8 to 19 of the side.
     void showMergeRoll(int side, const MergeRollRow &row);
-    // Value labels of a side to their empty state: texts "", weights "0", and the codes "".
+    // A side to its empty state: texts "", weights "0", the codes "", nothing accepted.
     void clearSide(int side);
     // SPMSG with one of its two pictures.
     void showPictureMessage(int shown);
-    // Forgets what the lookups accepted: the sides' rolls and the joined pair on view.
-    void forgetAccepted();
 
-    // A joined pair the lookups (or the merge) showed: which roll is the base and which the
-    // merged one, as the statements write them.
-    struct JoinedPair {
-        QString base;
-        QString merged;
-    };
     // The two buttons write only what the lookups accepted and the boxes still name, never what
     // a button left lit by an earlier lookup happens to find in the boxes.
-    // The roll each side's lookup accepted for a merge (statement form); empty: none.
-    QString acceptedRoll_[2];
-    std::optional<JoinedPair> joinedPair_;
+    MergePair pair_;
 
     Frmfac &w;
     QObject guard_;

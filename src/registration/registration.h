@@ -1,6 +1,7 @@
 #pragma once
 
 #include "registration/defect_catalogue.h"
+#include "registration/registration_entry.h"
 #include "registration/registration_messages.h"
 #include "registration/registration_statements.h"
 
@@ -57,8 +58,9 @@ private:
     // with a message and the box just edited emptied first, so the total is what is left.
     void recomputeWeightTotal();
 
-    // The card's roll and today's work date; the save trims the roll number at both ends, the
-    // opening only at its end.
+    // The card's roll (the lookup's RollCard), the chosen station, the inspector who looked the
+    // roll up and today's work date; the save trims the roll number at both ends, the opening
+    // only at its end.
     RegistrationKey cardKey(bool forSave) const;
     CardSummary cardSummary() const;
     // The opening's first steps, alike for both panels: the resets and the check of who may
@@ -68,39 +70,33 @@ private:
     // shown) when it does not open or when today's row belongs to another inspector. *exists says
     // whether there is a row.
     bool loadRegistration(const QString &sql, bool *exists);
-    // What a save writes and where: enough to write it and, when the answer to its commit is
-    // lost, to look for it afterwards.
-    struct Save {
-        RegistrationPanel panel;
-        RegistrationKey key;
-        bool inserting;
-        KindValues values{};  // as written, once the save has made its statement
-    };
     // The values to write, made from the others as the save's transaction reads them (all 0 for
     // the counts); nothing when they cannot be made from them.
     using ValuesFor = std::function<std::optional<KindValues>(const WeightOthers &others)>;
-    // Writes the registration row and the roll's status as the panel's save does, first settling
+    // Writes the entry (its values made by `values`) and the roll's status as the panel's save does, first settling
     // a save of the same row whose commit went unanswered; never Unknown.
-    SaveOutcome save(Save save, const ValuesFor &values);
+    SaveOutcome save(RegistrationEntry save, const ValuesFor &values);
     // The registration statement and the status statement in one transaction. Nothing is written
     // when either fails, when the roll can no longer be registered (shipped, merged or gone, as
     // the lookup would judge it now), when an insert finds the roll registered for the day by
     // another station since the panel opened, or when the values cannot be made. Unknown when the
     // link died on the commit.
-    SaveOutcome writeRegistration(Save &save, const ValuesFor &values);
+    SaveOutcome writeRegistration(RegistrationEntry &save, const ValuesFor &values);
     // Whether what the save wrote is in the database: its row with its values and the roll
     // marked inspected. Nothing when the server cannot be asked.
-    std::optional<bool> writtenIsThere(const Save &save);
+    std::optional<bool> writtenIsThere(const RegistrationEntry &save);
     // The message of a save's outcome; a saved roll returns to the inspector panel.
     void finishSave(SaveOutcome outcome);
     void returnToInspectorPanel();
 
     Frmfac &w;
     QObject guard_;
+    // RegistrationMode of the panel opened last, kInsertMode or kUpdateMode.
+    QString registrationMode_;
     // As read by the last opening of the weight panel, for the checks before the confirmation;
     // the save itself reads them again under its lock.
     WeightOthers weightOthers_{};
     // A save whose commit went unanswered and could not be looked up at once; the next save of
     // the same row looks it up first, so that a save that did go through is not inserted again.
-    std::optional<Save> unconfirmed_;
+    std::optional<RegistrationEntry> unconfirmed_;
 };

@@ -8,6 +8,7 @@
 #include "db/db_transaction.h"
 #include "db/production_tables.h"
 #include "lookup/lookup_messages.h"
+#include "registration/registration_entry.h"
 #include "registration/registration_statements.h"
 #include "text/blank_trim.h"
 #include "text/number_format.h"
@@ -70,15 +71,15 @@ bool sameValue(const QString &stored, const QString &written)
 
 }  // namespace
 
-Registration::SaveOutcome Registration::save(Save save, const ValuesFor &values)
+Registration::SaveOutcome Registration::save(RegistrationEntry save, const ValuesFor &values)
 {
     // An insert whose commit went unanswered may be there after all: the row is then this
     // inspector's, and the save updates it instead of being refused as registered meanwhile.
     if (unconfirmed_ && unconfirmed_->panel == save.panel && unconfirmed_->key == save.key) {
         if (const std::optional<bool> there = writtenIsThere(*unconfirmed_)) {
-            if (*there && unconfirmed_->inserting && save.inserting) {
-                save.inserting = false;
-                w.vars.RegistrationMode = QStringLiteral("U");
+            if (*there && unconfirmed_->inserting() && save.inserting()) {
+                save.RegistrationMode = QLatin1String(kUpdateMode);
+                registrationMode_ = save.RegistrationMode;
             }
             unconfirmed_.reset();
         }
@@ -93,7 +94,7 @@ Registration::SaveOutcome Registration::save(Save save, const ValuesFor &values)
     return SaveOutcome::NotSaved;
 }
 
-Registration::SaveOutcome Registration::writeRegistration(Save &save, const ValuesFor &values)
+Registration::SaveOutcome Registration::writeRegistration(RegistrationEntry &save, const ValuesFor &values)
 {
     DbQuery *query = w.query();
     if (!query)
@@ -104,21 +105,21 @@ Registration::SaveOutcome Registration::writeRegistration(Save &save, const Valu
     const bool weights = save.panel == RegistrationPanel::Weights;
     // Both locked reads go as one batch, with the transaction's begin.
     const QString statusSql = RollStatusQuery(save.key.rollNumber, true);
-    const QString rowSql = RegistrationRowLockQuery(save.key, !save.inserting, weights);
+    const QString rowSql = RegistrationRowLockQuery(save.key, !save.inserting(), weights);
     DbReadAhead ahead(query, {statusSql, rowSql});
     if (const std::optional<SaveOutcome> refusal = rollRefusal(*query, statusSql))
         return *refusal;
     WeightOthers others{};
-    if (!rowAsOpened(*query, rowSql, save.inserting, weights ? &others : nullptr))
+    if (!rowAsOpened(*query, rowSql, save.inserting(), weights ? &others : nullptr))
         return SaveOutcome::NotSaved;
     const std::optional<KindValues> written = values(others);
     if (!written)
         return SaveOutcome::NotSaved;
     save.values = *written;
-    const QString statement = weights ? (save.inserting ? WeightInsertStatement(save.key, save.values)
-                                                        : WeightUpdateStatement(save.key, save.values))
-                                      : (save.inserting ? CountInsertStatement(save.key, save.values)
-                                                        : CountUpdateStatement(save.key, save.values));
+    const QString statement = weights ? (save.inserting() ? WeightInsertStatement(save.key, save.values)
+                                                          : WeightUpdateStatement(save.key, save.values))
+                                      : (save.inserting() ? CountInsertStatement(save.key, save.values)
+                                                          : CountUpdateStatement(save.key, save.values));
     if (!query->ExecuteStatement(statement))
         return SaveOutcome::NotSaved;
     // The weight save has always sent its status statement as a query; it is closed once the
@@ -133,12 +134,12 @@ Registration::SaveOutcome Registration::writeRegistration(Save &save, const Valu
     return transaction.outcomeUnknown() ? SaveOutcome::Unknown : SaveOutcome::NotSaved;
 }
 
-std::optional<bool> Registration::writtenIsThere(const Save &save)
+std::optional<bool> Registration::writtenIsThere(const RegistrationEntry &save)
 {
     DbQuery *query = w.query();
     if (!query)
         return std::nullopt;
-    const QString rowSql = WrittenRowQuery(save.key, save.panel == RegistrationPanel::Weights, !save.inserting);
+    const QString rowSql = WrittenRowQuery(save.key, save.panel == RegistrationPanel::Weights, !save.inserting());
     const QString statusSql = RollStatusQuery(save.key.rollNumber, false);
     DbReadAhead ahead(query, {rowSql, statusSql});
     if (!query->OpenQuery(rowSql)) {
@@ -149,7 +150,7 @@ std::optional<bool> Registration::writtenIsThere(const Save &save)
     for (int k = 0; there && k < kDefectKindCount; ++k)
         there = sameValue(query->ColumnText(k), save.values[k]);
     // An insert names its inspector as CHECKER, an update as UP_SCODE.
-    there = there && trimBlanks(query->ColumnText(save.inserting ? 13 : 14)) == save.key.inspector;
+    there = there && trimBlanks(query->ColumnText(save.inserting() ? 13 : 14)) == save.key.inspector;
     query->CloseQuery();
     if (!query->OpenQuery(statusSql)) {
         query->CloseQuery();

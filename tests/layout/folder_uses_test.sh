@@ -19,8 +19,9 @@ declare -A may=(
   [wire]=""
 )
 # The window owns every subsystem (it makes them and hands them the controls), and builds the
-# registration panels' rows from the defect catalogue.
-owner_files="app/frmfac.cpp app/station.cpp app/build_registration_panels.cpp"
+# registration panels' rows from the defect catalogue; its shared variables hold the keypad's
+# target and the sign-in.
+owner_files="app/frmfac.cpp app/station.cpp app/build_registration_panels.cpp app/window_state.h"
 failed=0
 for folder in "$src"/*/; do
   name=$(basename "$folder")

@@ -12,9 +12,8 @@
 namespace {
 
 const QString kNotFound = QStringLiteral("단번이 존재하지 않습니다!\r\n\r\nKhong co");
-const QString kOverWeight = QStringLiteral(
-    "불량 중량이 전체 중량보다 큽니다. 등록된 불량 중량을 삭제 합니다\r\n\r\n"
-    "Trong luong hang loi lon hon trong luong cuon vai.");
+const QString kOverWeight = QStringLiteral("불량 중량이 전체 중량보다 큽니다. 등록된 불량 중량을 삭제 합니다\r\n\r\n"
+                                           "Trong luong hang loi lon hon trong luong cuon vai.");
 
 } // namespace
 
@@ -51,9 +50,22 @@ private:
     // Roll lookups sent since the start.
     int lookups() const { return int(h->sentStatements().filter("FROM MK_DAYMAKE A").size()); }
     QString text(const char *label) const { return h->control<QLabel>(label)->text(); }
+    // The card of a roll of `weight` kg ("" for none), as a lookup shows it; the registration
+    // panels stand over that card.
+    void showCardOfWeight(const QString &weight)
+    {
+        const QString roll = QStringLiteral("W%1").arg(++cards_);
+        QVERIFY(h->runSql(QStringLiteral("INSERT INTO MK_DAYMAKE (ROLL_NUM, WEIGHT, BAD_KG, CHULHA_STATUS, CHK_STATUS) "
+                                         "VALUES ('%1', %2, 0, 'N', 'N')")
+                              .arg(roll, weight.isEmpty() ? QStringLiteral("NULL") : weight)));
+        w->ui.TxtBarcode->setText(roll);
+        QCOMPARE(h->invoke("CmdBarCode_Ok"), QString());
+        QCOMPARE(text("LBDPoor(14)"), roll);
+    }
 
     std::unique_ptr<StationHarness> h;
     Frmfac *w = nullptr;
+    int cards_ = 0;
 };
 
 void KeypadWindowTest::init()
@@ -94,16 +106,16 @@ void KeypadWindowTest::focusPointsTheKeypadAtTheBox()
 
     w->showPanel(w->ui.SPPoor);
     w->showPanel(h->control(panel));
-    w->vars.InputIndex = 7;
+    w->vars.keypadTarget.InputIndex = 7;
     QCOMPARE(h->type(box, ""), QString());  // focuses the box
-    QCOMPARE(w->vars.InputTarget, target);
-    QCOMPARE(int(w->vars.InputIndex), index < 0 ? 7 : index);
+    QCOMPARE(w->vars.keypadTarget.InputTarget, target);
+    QCOMPARE(int(w->vars.keypadTarget.InputIndex), index < 0 ? 7 : index);
 
     // Losing the focus points the keypad nowhere else.
     w->ui.CmdBarCode_Ok->setFocus();
     w->ui.Picture1->setFocus();
     QCoreApplication::processEvents();
-    QCOMPARE(w->vars.InputTarget, target);
+    QCOMPARE(w->vars.keypadTarget.InputTarget, target);
 }
 
 void KeypadWindowTest::reopenedPanelPointsTheKeypadAtItsBoxAgain_data()
@@ -131,7 +143,7 @@ void KeypadWindowTest::reopenedPanelPointsTheKeypadAtItsBoxAgain()
     w->showPanel(w->ui.SPPoor);
     w->showPanel(h->control(panel));
     QCOMPARE(h->type(box, ""), QString());  // focuses the box
-    QCOMPARE(w->vars.InputTarget, target);
+    QCOMPARE(w->vars.keypadTarget.InputTarget, target);
 
     // Closing takes the focus from the box, whichever panel around it is hidden.
     h->control(closed)->hide();
@@ -139,10 +151,10 @@ void KeypadWindowTest::reopenedPanelPointsTheKeypadAtItsBoxAgain()
     QVERIFY(w->focusWidget() != h->control(box));
 
     // Meanwhile the keypad was pointed elsewhere; the next opening's focus points it back.
-    w->vars.InputTarget.clear();
+    w->vars.keypadTarget.InputTarget.clear();
     w->showPanel(h->control(closed));
     h->control(box)->setFocus();
-    QCOMPARE(w->vars.InputTarget, target);
+    QCOMPARE(w->vars.keypadTarget.InputTarget, target);
 }
 
 void KeypadWindowTest::keysActOnlyWhileAnEntryPanelIsUp_data()
@@ -164,7 +176,7 @@ void KeypadWindowTest::keysActOnlyWhileAnEntryPanelIsUp()
     QFETCH(QString, panel);
     QFETCH(QString, typed);
 
-    w->vars.InputTarget = "SPBARCODE";
+    w->vars.keypadTarget.InputTarget = "SPBARCODE";
     if (!panel.isEmpty())
         h->control(panel)->show();
     w->vars.IdleMillis = 30000;
@@ -181,7 +193,7 @@ void KeypadWindowTest::emptyTargetOnlyResetsTheIdleCount()
     w->showPanel(w->ui.SP2);
     w->ui.TXTPW->setText("12");
     for (const QString target : {"", "SPPoor"}) {
-        w->vars.InputTarget = target;
+        w->vars.keypadTarget.InputTarget = target;
         for (QPushButton *key : {w->ui.BTN_NUM[1], w->ui.BTN_NUM[12], w->ui.BTN_STR[3], w->ui.BTN_STR[26]}) {
             w->vars.IdleMillis = 500;
             key->click();
@@ -297,7 +309,7 @@ void KeypadWindowTest::countBoxKeepsItsTotal()
 
 void KeypadWindowTest::weightBoxKeepsItsTotalUpToTheRollWeight()
 {
-    w->ui.LBDPoor[8]->setText("20.00");
+    showCardOfWeight("20.00");
     w->showPanel(w->ui.SPPoor);
     w->showPanel(w->ui.SPPoor_SUB2);
     w->ui.txtPoor_SUB2[0]->setText("12.5");
@@ -329,7 +341,8 @@ void KeypadWindowTest::weightBoxKeepsItsTotalUpToTheRollWeight()
     QCOMPARE(text("LBDPoor(12)"), QStringLiteral("12.5"));
 
     // Sums are compared as written: 0.1 + 0.2 fits a roll of 0.3.
-    w->ui.LBDPoor[8]->setText("0.30");
+    showCardOfWeight("0.30");
+    w->showPanel(w->ui.SPPoor_SUB2);
     w->ui.txtPoor_SUB2[0]->setText("0.1");
     digits("0.2");
     QCOMPARE(text("LBDPoor(12)"), QStringLiteral("0.3"));
@@ -338,7 +351,7 @@ void KeypadWindowTest::weightBoxKeepsItsTotalUpToTheRollWeight()
 
 void KeypadWindowTest::refusedWeightLeavesTheTotalOfWhatIsLeft_data()
 {
-    QTest::addColumn<QString>("rollWeight");  // LBDPoor(8)
+    QTest::addColumn<QString>("rollWeight");  // of the roll on the card
     QTest::addColumn<QStringList>("boxes");   // txtPoor_SUB2(0), (1), ... before the keys
     QTest::addColumn<int>("edited");
     QTest::addColumn<QString>("keys");        // digit-block keys typed into the edited box
@@ -369,7 +382,7 @@ void KeypadWindowTest::refusedWeightLeavesTheTotalOfWhatIsLeft()
     QFETCH(QString, total);
     QFETCH(int, refusals);
 
-    w->ui.LBDPoor[8]->setText(rollWeight);
+    showCardOfWeight(rollWeight);
     w->showPanel(w->ui.SPPoor);
     w->showPanel(w->ui.SPPoor_SUB2);
     for (int i = 0; i < boxes.size(); ++i)
@@ -392,15 +405,15 @@ void KeypadWindowTest::hiddenTargetBoxDoesNotStopTheKeys()
 {
     // The count panel's own state is up, but the card around it is hidden.
     w->ui.SPPoor_SUB1->show();
-    w->vars.InputTarget = "SPPoor_SUB1";
-    w->vars.InputIndex = 2;
+    w->vars.keypadTarget.InputTarget = "SPPoor_SUB1";
+    w->vars.keypadTarget.InputIndex = 2;
     digits("42");
     str(7);
     QCOMPARE(w->ui.txtPoor_SUB1[2]->text(), QStringLiteral("42"));
     QCOMPARE(text("LBDPoor(13)"), QStringLiteral("42"));
 
     // An index beyond the array names no box.
-    w->vars.InputIndex = 13;
+    w->vars.keypadTarget.InputIndex = 13;
     digits("1");
     QCOMPARE(text("LBDPoor(13)"), QStringLiteral("42"));
 }

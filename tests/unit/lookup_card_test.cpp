@@ -91,6 +91,7 @@ void LookupCardTest::cleanup()
 
 void LookupCardTest::openRollNumberPanel()
 {
+    w->vars.signedIn = SignedIn{3, QStringLiteral("20510007"), kInspectorLabel};
     w->ui.LBLWORKER->setText(kInspectorLabel);
     w->ui.LBLPoor[37]->setText("03");
     w->showPanel(w->ui.SPBarcode);
@@ -140,7 +141,7 @@ void LookupCardTest::fillsEveryFieldOfTheCard()
     QCOMPARE(w->ui.LBLPoor[36]->text(), QStringLiteral("D"));
     QCOMPARE(w->ui.LBLPoor[37]->text(), QStringLiteral("03"));  // the station's, not the lookup's
     QCOMPARE(w->ui.LBLPoor[38]->text(), QStringLiteral("20510007"));
-    QCOMPARE(w->vars.RollCheckStatus, QStringLiteral("Y"));
+    QCOMPARE(w->lookup().card().RollCheckStatus, QStringLiteral("Y"));
     // The registration totals belong to the panels.
     QCOMPARE(card(12), QStringLiteral("1.5"));
     QCOMPARE(card(13), QStringLiteral("7"));
@@ -181,29 +182,28 @@ void LookupCardTest::refusesWithMessageAndFocus_data()
     QTest::addColumn<QString>("status");  // RollCheckStatus afterwards: a refused roll leaves it
 
     const QString noText = QString();
-    QTest::newRow("empty box") << "" << "단번을 입력하세요!\r\n\r\nVul long nhap ma cuon vao." << "before";
-    QTest::newRow("blanks only are looked up") << "   " << "단번이 존재하지 않습니다!\r\n\r\nKhong co" << "before";
-    QTest::newRow("unknown") << "R261210Z99999" << "단번이 존재하지 않습니다!\r\n\r\nKhong co" << "before";
-    QTest::newRow("leading blank stays in the number")
-        << " AB12" << "단번이 존재하지 않습니다!\r\n\r\nKhong co" << "before";
+    QTest::newRow("empty box") << "" << "단번을 입력하세요!\r\n\r\nVul long nhap ma cuon vao." << "N";
+    QTest::newRow("blanks only are looked up") << "   " << "단번이 존재하지 않습니다!\r\n\r\nKhong co" << "N";
+    QTest::newRow("unknown") << "R261210Z99999" << "단번이 존재하지 않습니다!\r\n\r\nKhong co" << "N";
+    QTest::newRow("leading blank stays in the number") << " AB12" << "단번이 존재하지 않습니다!\r\n\r\nKhong co" << "N";
     QTest::newRow("shipped beats merged")
         << "R261210A00003"
         << "이미 출고된 단번 입니다. 확인하세요!\r\n\r\nLa ma cuon da duoc xuat kho roi. vui long kiem tra lai"
-        << "before";
+        << "N";
     QTest::newRow("merged")
         << "R261210A00004"
         << "이미 병합된 단번 입니다. 확인하세요!\r\n\r\nLa ma cuon da duoc noi vai roi. vui long kiem tra lai"
-        << "before";
+        << "N";
     QTest::newRow("M behind a blank is not merged") << "R261210A00005" << noText << "M";
     // Codes read as the server compares them: case and trailing blanks do not count.
     QTest::newRow("merged in lower case with a blank")
         << "R261210A00012"
         << "이미 병합된 단번 입니다. 확인하세요!\r\n\r\nLa ma cuon da duoc noi vai roi. vui long kiem tra lai"
-        << "before";
+        << "N";
     QTest::newRow("shipped in lower case with a blank")
         << "R261210A00013"
         << "이미 출고된 단번 입니다. 확인하세요!\r\n\r\nLa ma cuon da duoc xuat kho roi. vui long kiem tra lai"
-        << "before";
+        << "N";
     QTest::newRow("an n in lower case is no code of note") << "R261210A00009" << noText << "n";
 }
 
@@ -215,7 +215,7 @@ void LookupCardTest::refusesWithMessageAndFocus()
 
     lookUp("R261210A00002");
     QCOMPARE(h->messages().unseenCount(), 0);
-    w->vars.RollCheckStatus = "before";
+    // A refused roll leaves the status of the card on view, R261210A00002's "N".
     w->ui.SPPoor->hide();
 
     lookUp(typed);
@@ -239,7 +239,7 @@ void LookupCardTest::refusesWithMessageAndFocus()
         QCOMPARE(card(8), QStringLiteral("12.50"));
         QCOMPARE(w->ui.TxtBarcode->text(), typed);
     }
-    QCOMPARE(w->vars.RollCheckStatus, status);
+    QCOMPARE(w->lookup().card().RollCheckStatus, status);
 }
 
 void LookupCardTest::enterUpperCasesTheBoxAClickOnlyTheNumber()

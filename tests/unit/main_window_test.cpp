@@ -212,7 +212,7 @@ void MainWindowTest::doubleClickOnTheBarOpensAndClosesTheExitPanel()
     QVERIFY(w->ui.SP2->isHidden());
     QVERIFY(!w->ui.SP1->isHidden());
     QCOMPARE(w->ui.TXTPW->text(), QString());
-    QCOMPARE(w->vars.InputTarget, QString());
+    QCOMPARE(w->vars.keypadTarget.InputTarget, QString());
     QCOMPARE(h.messages().unseenCount(), 0);
 }
 

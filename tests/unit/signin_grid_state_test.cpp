@@ -19,8 +19,9 @@ private:
         if (!h.ok() || rooms.isEmpty() || !h.runSqlFile(rooms, &error))
             return false;
         // Two more for room 1, so that someone stands in row 3 of the fifth pair.
-        h.runSql(QStringLiteral("INSERT INTO TCFUSER (TEAM_CODE, EMP_CODE, EMP_KNAME, USE_OX) VALUES "
-                                "('2051', '20510022', 'NGUYEN VAN 22', '0'), ('2051', '20510023', 'NGUYEN VAN 23', '0')"));
+        h.runSql(
+            QStringLiteral("INSERT INTO TCFUSER (TEAM_CODE, EMP_CODE, EMP_KNAME, USE_OX) VALUES "
+                           "('2051', '20510022', 'NGUYEN VAN 22', '0'), ('2051', '20510023', 'NGUYEN VAN 23', '0')"));
         h.setServerClock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
         return h.start(&error) == StationHarness::StartResult::Running;
     }
@@ -31,11 +32,11 @@ private slots:
         StationHarness h;
         QVERIFY(startWithRooms(h));
         Frmfac &w = *h.window();
-        w.vars.InputTarget = QStringLiteral("TXTPW");
+        w.vars.keypadTarget.InputTarget = QStringLiteral("TXTPW");
         w.vars.IdleMillis = 42000;
 
         w.ui.BTN_S[3]->setFocus(Qt::TabFocusReason);
-        QCOMPARE(w.vars.InputTarget, QString());
+        QCOMPARE(w.vars.keypadTarget.InputTarget, QString());
         QCOMPARE(w.vars.IdleMillis, 0);
         // Focus alone chooses nothing.
         QVERIFY(w.ui.SPWORKER->isHidden());

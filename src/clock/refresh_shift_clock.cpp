@@ -1,6 +1,0 @@
-#include "clock/shift_clock.h"
-
-void ShiftClock::RefreshShiftClock()
-{
-    showShiftFor(serverTime());
-}
