@@ -1,9 +1,9 @@
 #include "keypad/keypad.h"
 
-#include "app/frmfac.h"
-#include "app/text_box.h"
 #include "keypad/box_edits.h"
 #include "keypad/key_characters.h"
+#include "kit/station_window.h"
+#include "kit/text_box.h"
 
 void Keypad::BTN_STR_Click(int index)
 {

@@ -1,13 +1,12 @@
 #include "keypad/keypad.h"
 
-#include "app/frmfac.h"
-#include "app/text_box.h"
 #include "keypad/input_targets.h"
+#include "kit/station_window.h"
+#include "kit/text_box.h"
 
 namespace {
 
-template <std::size_t N>
-TextBox *element(const std::array<TextBox *, N> &boxes, int index)
+template <std::size_t N> TextBox *element(const std::array<TextBox *, N> &boxes, int index)
 {
     return index >= 0 && index < static_cast<int>(N) ? boxes[index] : nullptr;
 }

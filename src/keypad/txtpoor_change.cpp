@@ -1,7 +1,7 @@
 #include "keypad/keypad.h"
 
-#include "app/frmfac.h"
 #include "keypad/input_targets.h"
+#include "kit/station_window.h"
 
 void Keypad::txtPoor_SUB1_Change(int /*index*/)
 {

@@ -1,8 +1,8 @@
 #include "lookup/roll_lookup.h"
 
-#include "app/frmfac.h"
-#include "app/panel3d.h"
-#include "app/text_box.h"
+#include "kit/panel3d.h"
+#include "kit/station_window.h"
+#include "kit/text_box.h"
 #include "lookup/roll_card_fields.h"
 #include "lookup/roll_lookup_query.h"
 #include "text/number_format.h"

@@ -1,12 +1,14 @@
 #pragma once
 
-class Frmfac;
+class Keypad;
+class StationWindow;
 struct RollRow;
 
 // The roll-number panel SPBarcode and the roll card it fills on SPPoor.
 class RollLookup {
 public:
-    explicit RollLookup(Frmfac &window);
+    // Registers the roll-number box with the keypad.
+    RollLookup(StationWindow &window, Keypad &keypad);
 
     // A key in the roll-number box: Enter upper-cases the box and looks the roll up.
     void TxtBarcode_KeyDown(int key);
@@ -22,5 +24,5 @@ private:
     // Shows SPPoor alone over the card and writes every field of the roll.
     void showRollCard(const RollRow &row);
 
-    Frmfac &w;
+    StationWindow &w;
 };

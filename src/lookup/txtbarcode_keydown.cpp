@@ -1,7 +1,7 @@
 #include "lookup/roll_lookup.h"
 
-#include "app/frmfac.h"
-#include "app/text_box.h"
+#include "kit/station_window.h"
+#include "kit/text_box.h"
 
 void RollLookup::TxtBarcode_KeyDown(int key)
 {

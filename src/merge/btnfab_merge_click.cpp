@@ -1,16 +1,16 @@
 #include "merge/merge.h"
 
-#include "app/frmfac.h"
-#include "app/panel3d.h"
-#include "app/text_box.h"
+#include "kit/panel3d.h"
+#include "kit/station_window.h"
+#include "kit/text_box.h"
 #include "merge/merge_labels.h"
 #include "registration/registration.h"
 
 void Merge::BtnFAB_MERGE_Click()
 {
     w.showPanel(w.ui.SPFAB_MERGE);
-    w.registration().ClearCountPanel();
-    w.registration().ClearWeightPanel();
+    registration_.ClearCountPanel();
+    registration_.ClearWeightPanel();
     ClearMergePanel();
     // The card's roll as the box holds it; the lookup upper-cases it.
     w.ui.TXTMEG_BARCODE[kBaseSide]->writeText(w.ui.TxtBarcode->text());

@@ -1,7 +1,7 @@
 #include "merge/merge.h"
 
-#include "app/frmfac.h"
-#include "app/panel3d.h"
+#include "kit/panel3d.h"
+#include "kit/station_window.h"
 #include "merge/merge_labels.h"
 
 #include <QLabel>

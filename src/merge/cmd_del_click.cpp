@@ -1,8 +1,8 @@
 #include "merge/merge.h"
 
-#include "app/frmfac.h"
-#include "app/text_box.h"
 #include "db/db_query.h"
+#include "kit/station_window.h"
+#include "kit/text_box.h"
 #include "merge/merge_labels.h"
 #include "merge/merge_messages.h"
 #include "merge/merge_rules.h"

@@ -1,7 +1,7 @@
 #include "merge/merge.h"
 
-#include "app/frmfac.h"
-#include "app/text_box.h"
+#include "kit/station_window.h"
+#include "kit/text_box.h"
 #include "merge/merge_labels.h"
 #include "merge/merge_messages.h"
 #include "text/blank_trim.h"

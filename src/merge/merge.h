@@ -4,7 +4,9 @@
 #include <QString>
 #include <optional>
 
-class Frmfac;
+class Keypad;
+class Registration;
+class StationWindow;
 class QLabel;
 struct MergeRollRow;
 
@@ -12,7 +14,9 @@ struct MergeRollRow;
 // LBLMRG), their totals, the merge and its cancel, and the picture message panel SPMSG.
 class Merge {
 public:
-    explicit Merge(Frmfac &window);
+    // Registers the two roll-number boxes with the keypad; the registration's panels are reset
+    // when the merge panel opens.
+    Merge(StationWindow &window, Keypad &keypad, Registration &registration);
 
     // BtnFAB_MERGE on the roll card: opens the panel and looks up the card's roll as the base roll.
     void BtnFAB_MERGE_Click();
@@ -73,6 +77,7 @@ private:
     QString acceptedRoll_[2];
     std::optional<JoinedPair> joinedPair_;
 
-    Frmfac &w;
+    StationWindow &w;
+    Registration &registration_;
     QObject guard_;
 };

@@ -1,6 +1,6 @@
 #include "merge/merge.h"
 
-#include "app/frmfac.h"
+#include "kit/station_window.h"
 #include "merge/merge_labels.h"
 #include "merge/merge_roll_query.h"
 

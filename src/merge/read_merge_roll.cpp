@@ -1,7 +1,7 @@
 #include "merge/merge.h"
 
-#include "app/frmfac.h"
 #include "db/db_query.h"
+#include "kit/station_window.h"
 #include "merge/merge_roll_query.h"
 
 Merge::Found Merge::readMergeRoll(const QString &rollNumber, MergeRollRow &row)

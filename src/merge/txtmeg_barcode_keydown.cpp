@@ -1,7 +1,7 @@
 #include "merge/merge.h"
 
-#include "app/frmfac.h"
-#include "app/text_box.h"
+#include "kit/station_window.h"
+#include "kit/text_box.h"
 
 void Merge::TXTMEG_BARCODE_KeyDown(int index, int key)
 {

@@ -1,6 +1,6 @@
 #include "registration/registration.h"
 
-#include "app/frmfac.h"
+#include "kit/station_window.h"
 #include "text/blank_trim.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "registration/registration.h"
 
-#include "app/frmfac.h"
-#include "app/text_box.h"
+#include "kit/station_window.h"
+#include "kit/text_box.h"
 
 #include <QLabel>
 

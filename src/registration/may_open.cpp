@@ -1,8 +1,8 @@
 #include "registration/registration.h"
 
-#include "app/frmfac.h"
 #include "db/db_query.h"
 #include "db/production_tables.h"
+#include "kit/station_window.h"
 #include "text/blank_trim.h"
 #include "text/status_code.h"
 

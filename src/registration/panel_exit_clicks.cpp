@@ -1,7 +1,7 @@
 #include "registration/registration.h"
 
-#include "app/frmfac.h"
-#include "app/panel3d.h"
+#include "kit/panel3d.h"
+#include "kit/station_window.h"
 
 void Registration::SPPoor_SUB1_EXIT_Click()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registration/defect_catalogue.h"
+#include "catalogue/defect_catalogue.h"
 #include "registration/registration_messages.h"
 #include "registration/registration_statements.h"
 
@@ -9,13 +9,15 @@
 #include <functional>
 #include <optional>
 
-class Frmfac;
+class Keypad;
+class StationWindow;
 
 // The two registration panels over the roll card: piece counts (SPPoor_SUB1) and defect weights
 // (SPPoor_SUB2) of the card's roll under today's work date, and the resets several screens call.
 class Registration {
 public:
-    explicit Registration(Frmfac &window);
+    // Registers both panels' boxes with the keypad.
+    Registration(StationWindow &window, Keypad &keypad);
 
     // Blanks the card's descriptions and puts the three weights back to "0".
     void ClearRollSummary();
@@ -95,7 +97,7 @@ private:
     void finishSave(SaveOutcome outcome);
     void returnToInspectorPanel();
 
-    Frmfac &w;
+    StationWindow &w;
     QObject guard_;
     // As read by the last opening of the weight panel, for the checks before the confirmation;
     // the save itself reads them again under its lock.

@@ -1,6 +1,6 @@
 #include "signin/sign_in.h"
 
-#include "app/frmfac.h"
+#include "kit/station_window.h"
 
 void SignIn::BTN_S_GotFocus(int)
 {

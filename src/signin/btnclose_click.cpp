@@ -1,7 +1,7 @@
 #include "signin/sign_in.h"
 
-#include "app/frmfac.h"
-#include "app/panel3d.h"
+#include "kit/panel3d.h"
+#include "kit/station_window.h"
 
 void SignIn::BTNCLOSE_Click()
 {

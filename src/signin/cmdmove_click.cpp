@@ -1,7 +1,7 @@
 #include "signin/sign_in.h"
 
-#include "app/frmfac.h"
-#include "app/worker_grid.h"
+#include "kit/station_window.h"
+#include "kit/worker_grid.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #include "signin/sign_in.h"
 
-#include "app/button_colors.h"
-#include "app/frmfac.h"
 #include "db/db_read_ahead.h"
+#include "kit/button_colors.h"
+#include "kit/station_window.h"
 #include "signin/signin_statements.h"
 
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #include "signin/sign_in.h"
 
-#include "app/error_trap.h"
-#include "app/frmfac.h"
 #include "db/db_query.h"
+#include "kit/error_trap.h"
+#include "kit/station_window.h"
 #include "signin/signin_statements.h"
 
 void SignIn::LoadMachineList(const QString &roomNumber)

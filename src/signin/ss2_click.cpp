@@ -1,9 +1,9 @@
 #include "signin/sign_in.h"
 
-#include "app/frmfac.h"
-#include "app/panel3d.h"
-#include "app/text_box.h"
-#include "app/worker_grid.h"
+#include "kit/panel3d.h"
+#include "kit/station_window.h"
+#include "kit/text_box.h"
+#include "kit/worker_grid.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "signin/sign_in.h"
 
-#include "app/button_colors.h"
-#include "app/frmfac.h"
+#include "kit/button_colors.h"
+#include "kit/station_window.h"
 
 #include <QPushButton>
 

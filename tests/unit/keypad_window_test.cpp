@@ -1,8 +1,8 @@
 // The touch keypad on the real window: which box it types into, when it acts at all, the
 // roll-number lookup and merge submission it starts, and the registration panels' totals.
 #include "app/frmfac.h"
-#include "app/panel3d.h"
-#include "app/text_box.h"
+#include "kit/panel3d.h"
+#include "kit/text_box.h"
 #include "support/station_harness.h"
 
 #include <QLabel>
@@ -12,9 +12,8 @@
 namespace {
 
 const QString kNotFound = QStringLiteral("단번이 존재하지 않습니다!\r\n\r\nKhong co");
-const QString kOverWeight = QStringLiteral(
-    "불량 중량이 전체 중량보다 큽니다. 등록된 불량 중량을 삭제 합니다\r\n\r\n"
-    "Trong luong hang loi lon hon trong luong cuon vai.");
+const QString kOverWeight = QStringLiteral("불량 중량이 전체 중량보다 큽니다. 등록된 불량 중량을 삭제 합니다\r\n\r\n"
+                                           "Trong luong hang loi lon hon trong luong cuon vai.");
 
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "app/frmfac.h"
-#include "app/panel3d.h"
-#include "app/worker_grid.h"
+#include "kit/panel3d.h"
+#include "kit/worker_grid.h"
 #include "support/station_harness.h"
 
 #include <QPushButton>
@@ -19,8 +19,9 @@ private:
         if (!h.ok() || rooms.isEmpty() || !h.runSqlFile(rooms, &error))
             return false;
         // Two more for room 1, so that someone stands in row 3 of the fifth pair.
-        h.runSql(QStringLiteral("INSERT INTO TCFUSER (TEAM_CODE, EMP_CODE, EMP_KNAME, USE_OX) VALUES "
-                                "('2051', '20510022', 'NGUYEN VAN 22', '0'), ('2051', '20510023', 'NGUYEN VAN 23', '0')"));
+        h.runSql(
+            QStringLiteral("INSERT INTO TCFUSER (TEAM_CODE, EMP_CODE, EMP_KNAME, USE_OX) VALUES "
+                           "('2051', '20510022', 'NGUYEN VAN 22', '0'), ('2051', '20510023', 'NGUYEN VAN 23', '0')"));
         h.setServerClock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
         return h.start(&error) == StationHarness::StartResult::Running;
     }

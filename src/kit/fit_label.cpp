@@ -1,4 +1,4 @@
-#include "app/fit_label.h"
+#include "kit/fit_label.h"
 
 #include <QPainter>
 #include <QStyle>

@@ -1,4 +1,4 @@
-#include "app/text_box.h"
+#include "kit/text_box.h"
 
 #include <QKeyEvent>
 

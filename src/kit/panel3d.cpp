@@ -1,4 +1,4 @@
-#include "app/panel3d.h"
+#include "kit/panel3d.h"
 
 #include <QHideEvent>
 #include <QMouseEvent>
