@@ -97,3 +97,5 @@ void Frmfac::ClearMergePanel() const
 {
     merge_->ClearMergePanel();
 }
+
+#include "moc_frmfac.cpp"

@@ -35,3 +35,5 @@ void Panel3D::hideEvent(QHideEvent *event)
     if (focused && isAncestorOf(focused))
         focused->clearFocus();
 }
+
+#include "moc_panel3d.cpp"

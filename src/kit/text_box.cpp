@@ -82,3 +82,5 @@ void TextBox::keyPressEvent(QKeyEvent *event)
     QLineEdit::keyPressEvent(event);
     emit keyDown(event->key());
 }
+
+#include "moc_text_box.cpp"

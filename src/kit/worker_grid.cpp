@@ -104,3 +104,5 @@ void WorkerGrid::showPage()
         setColumnWidth(c - 1, width);
     }
 }
+
+#include "moc_worker_grid.cpp"

@@ -29,3 +29,5 @@ void ServerTimeWorker::closeLink()
 {
     connector_.reset();
 }
+
+#include "moc_server_time_worker.cpp"
