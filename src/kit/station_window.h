@@ -38,7 +38,7 @@ public:
     virtual void ClearMergePanel() const = 0;
 
 protected:
-    // The seams may still be unset while the window is made; they are read at their first use.
+    // messages and programEnd: the seams tests put recorders in; they outlive the window.
     StationWindow(DbConnector &connector, MessageBoxes *messages, ProgramEnd *programEnd, QWidget *parent);
     ~StationWindow() override;
     void releaseQuery();
