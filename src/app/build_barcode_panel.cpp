@@ -1,8 +1,8 @@
-#include "app/control_factory.h"
-#include "app/controls.h"
-#include "app/panel3d.h"
-#include "app/text_box.h"
 #include "app/window_builders.h"
+#include "kit/control_factory.h"
+#include "kit/controls.h"
+#include "kit/panel3d.h"
+#include "kit/text_box.h"
 
 #include <QLabel>
 #include <QPushButton>

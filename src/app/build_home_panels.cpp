@@ -1,8 +1,8 @@
-#include "app/control_factory.h"
-#include "app/controls.h"
-#include "app/panel3d.h"
-#include "app/text_box.h"
 #include "app/window_builders.h"
+#include "kit/control_factory.h"
+#include "kit/controls.h"
+#include "kit/panel3d.h"
+#include "kit/text_box.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -18,7 +18,8 @@ void buildHomePanels(Controls &ui, QWidget *picture1)
 {
     ui.SP1 = panel(picture1, QStringLiteral("SP1"), kHomeRect);
     ui.SSPanel3 = panel(ui.SP1, QStringLiteral("SSPanel3"), kInnerRect);
-    ui.Picture2 = picture(ui.SSPanel3, QStringLiteral("Picture2"), QRect(QPoint(4, 4), kInnerRect.size() - QSize(8, 8)));
+    ui.Picture2 =
+        picture(ui.SSPanel3, QStringLiteral("Picture2"), QRect(QPoint(4, 4), kInnerRect.size() - QSize(8, 8)));
 
     ui.SP2 = panel(picture1, QStringLiteral("SP2"), kHomeRect);
     ui.SSPanel6 = panel(ui.SP2, QStringLiteral("SSPanel6"), kInnerRect);

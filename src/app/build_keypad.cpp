@@ -1,6 +1,6 @@
-#include "app/control_factory.h"
-#include "app/controls.h"
 #include "app/window_builders.h"
+#include "kit/control_factory.h"
+#include "kit/controls.h"
 
 #include <QPushButton>
 
@@ -35,8 +35,8 @@ void buildKeypad(Controls &ui, QWidget *picture4)
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 4; ++col) {
             const int index = digitRows[row][col];
-            ui.BTN_NUM[index] = pictureButton(picture4, indexed("BTN_NUM", index),
-                                              {kDigitLeft + col * kKeyStep, kRowTop[row]});
+            ui.BTN_NUM[index] =
+                pictureButton(picture4, indexed("BTN_NUM", index), {kDigitLeft + col * kKeyStep, kRowTop[row]});
         }
     ui.BTN_NUM[12] = pictureButton(picture4, indexed("BTN_NUM", 12), {kBackspaceLeft, kRowTop[0]});
 

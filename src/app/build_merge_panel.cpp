@@ -1,8 +1,8 @@
-#include "app/control_factory.h"
-#include "app/controls.h"
-#include "app/panel3d.h"
-#include "app/text_box.h"
 #include "app/window_builders.h"
+#include "kit/control_factory.h"
+#include "kit/controls.h"
+#include "kit/panel3d.h"
+#include "kit/text_box.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -10,7 +10,7 @@
 using namespace controls;
 
 namespace {
-const char *const kCaptions[8] = {"거 래 처 :", "스 타 일 :", "원 단 명 :", "콤 보 명 :",
+const char *const kCaptions[8] = {"거 래 처 :", "스 타 일 :",   "원 단 명 :",   "콤 보 명 :",
                                   "LOT NO :",   "생산량(Kg) :", "불 량 (Kg) :", "실중량 (Kg) :"};
 const char *const kHiddenCaptions[4] = {"YARN", "TG", "TF", "TFS"};
 
@@ -26,7 +26,8 @@ void buildSide(Controls &ui, Panel3D *side, int index, std::array<QLabel *, 35> 
             (*mrg)[i] = l;
     };
     QLabel *title = label(side, QString::fromLatin1(index == 0 ? "LBLSTD_FAB" : "LBLMRG_FAB"),
-                          QString::fromUtf8(index == 0 ? "기준원단 :" : "병합원단 :"), QRect(10, 10, 120, 40), Text::Title);
+                          QString::fromUtf8(index == 0 ? "기준원단 :" : "병합원단 :"), QRect(10, 10, 120, 40),
+                          Text::Title);
     (index == 0 ? ui.LBLSTD_FAB : ui.LBLMRG_FAB) = title;
     ui.TXTMEG_BARCODE[index] = textBox(side, indexed("TXTMEG_BARCODE", index), QRect(134, 8, 250, 44), 13);
     ui.TXTMEG_BARCODE[index]->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferUppercase);
@@ -37,8 +38,8 @@ void buildSide(Controls &ui, Panel3D *side, int index, std::array<QLabel *, 35> 
         const int x = 10 + (i % 4) * 246, y = 64 + (i / 4) * 44;
         // In the right column the produced-weight caption is an element of the left array.
         const bool borrowed = index == 1 && i == 5;
-        QLabel *caption = label(side, borrowed ? indexed("LBLSTD", 34) : indexed(array, i), QString::fromUtf8(kCaptions[i]),
-                                QRect(x, y, 100, 38));
+        QLabel *caption = label(side, borrowed ? indexed("LBLSTD", 34) : indexed(array, i),
+                                QString::fromUtf8(kCaptions[i]), QRect(x, y, 100, 38));
         if (borrowed)
             ui.LBLSTD[34] = caption;
         else
@@ -94,6 +95,6 @@ void buildMergePanel(Controls &ui, QWidget *picture1)
     ui.CmdMer_Cancel1 = pictureButton(in, QStringLiteral("CmdMer_Cancel1"), {642, 430});
 
     for (QWidget *off : std::initializer_list<QWidget *>{ui.TXTMEG_BARCODE[1], ui.CmdMer_OK[1], ui.CmdMer_Cancel[1],
-                                                        ui.CmdMer_OK1, ui.CMD_DEL})
+                                                         ui.CmdMer_OK1, ui.CMD_DEL})
         off->setEnabled(false);
 }

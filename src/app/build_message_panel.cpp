@@ -1,7 +1,7 @@
-#include "app/control_factory.h"
-#include "app/controls.h"
-#include "app/panel3d.h"
 #include "app/window_builders.h"
+#include "kit/control_factory.h"
+#include "kit/controls.h"
+#include "kit/panel3d.h"
 
 #include <QLabel>
 #include <QPushButton>

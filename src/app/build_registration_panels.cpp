@@ -1,9 +1,9 @@
-#include "app/control_factory.h"
-#include "app/controls.h"
-#include "app/panel3d.h"
-#include "app/text_box.h"
 #include "app/window_builders.h"
-#include "registration/defect_catalogue.h"
+#include "catalogue/defect_catalogue.h"
+#include "kit/control_factory.h"
+#include "kit/controls.h"
+#include "kit/panel3d.h"
+#include "kit/text_box.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -83,10 +83,10 @@ void buildRegistrationPanels(Controls &ui, QWidget *card)
     };
     for (const Total &t : totals) {
         const int x = 4 + 2 * kColumnStep, y = 4 + 3 * kRowStep;
-        ui.LBLPoor[t.caption] = label(t.panel, indexed("LBLPoor", t.caption), QString::fromUtf8(t.text),
-                                      QRect(x, y + 20, 80, 40));
-        ui.LBDPoor[t.value] = label(t.panel, indexed("LBDPoor", t.value), QStringLiteral("0"),
-                                    QRect(x + 80, y + 20, 72, 40), Text::Big);
+        ui.LBLPoor[t.caption] =
+            label(t.panel, indexed("LBLPoor", t.caption), QString::fromUtf8(t.text), QRect(x, y + 20, 80, 40));
+        ui.LBDPoor[t.value] =
+            label(t.panel, indexed("LBDPoor", t.value), QStringLiteral("0"), QRect(x + 80, y + 20, 72, 40), Text::Big);
         for (QLabel *l : {ui.LBLPoor[t.caption], ui.LBDPoor[t.value]})
             showInRed(l);
         *t.saveButton = pictureButton(t.panel, QString::fromLatin1(t.save), {t.panel->width() - 197, y});

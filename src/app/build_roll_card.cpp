@@ -1,7 +1,7 @@
-#include "app/control_factory.h"
-#include "app/controls.h"
-#include "app/panel3d.h"
 #include "app/window_builders.h"
+#include "kit/control_factory.h"
+#include "kit/controls.h"
+#include "kit/panel3d.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -35,8 +35,8 @@ void buildRollCard(Controls &ui, QWidget *picture1)
         for (int row = 0; row < 3; ++row) {
             const CardField &f = kCardFields[col][row];
             const int x = 8 + col * 336, y = 6 + row * 32;
-            ui.LBLPoor[f.caption] = label(in, indexed("LBLPoor", f.caption), QString::fromUtf8(f.text),
-                                          QRect(x, y, 92, 30));
+            ui.LBLPoor[f.caption] =
+                label(in, indexed("LBLPoor", f.caption), QString::fromUtf8(f.text), QRect(x, y, 92, 30));
             ui.LBDPoor[f.value] = label(in, indexed("LBDPoor", f.value), QString::fromUtf8(f.placeholder),
                                         QRect(x + 94, y, 236, 30), Text::Value);
             showAsValueBox(ui.LBDPoor[f.value]);
@@ -52,8 +52,8 @@ void buildRollCard(Controls &ui, QWidget *picture1)
         const int x = 16 + i * 250;
         *legends[i] = picture(ui.SSPanel7, QString::fromLatin1(legendNames[i]), QRect(x, 4, 191, 50));
         const int value = 8 + i;
-        ui.LBDPoor[value] = label(ui.SSPanel7, indexed("LBDPoor", value), QStringLiteral("0"),
-                                  QRect(x, 56, 191, 36), Text::Big);
+        ui.LBDPoor[value] =
+            label(ui.SSPanel7, indexed("LBDPoor", value), QStringLiteral("0"), QRect(x, 56, 191, 36), Text::Big);
         ui.LBDPoor[value]->setAlignment(Qt::AlignCenter);
         if (i == 1 || i == 3)
             showInRed(ui.LBDPoor[value]);

@@ -1,8 +1,8 @@
-#include "app/button_colors.h"
-#include "app/click_label.h"
-#include "app/control_factory.h"
-#include "app/controls.h"
 #include "app/window_builders.h"
+#include "kit/button_colors.h"
+#include "kit/click_label.h"
+#include "kit/control_factory.h"
+#include "kit/controls.h"
 
 #include <QLabel>
 #include <QPushButton>

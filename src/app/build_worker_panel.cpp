@@ -1,9 +1,9 @@
-#include "app/button_colors.h"
-#include "app/control_factory.h"
-#include "app/controls.h"
-#include "app/panel3d.h"
 #include "app/window_builders.h"
-#include "app/worker_grid.h"
+#include "kit/button_colors.h"
+#include "kit/control_factory.h"
+#include "kit/controls.h"
+#include "kit/panel3d.h"
+#include "kit/worker_grid.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -18,10 +18,10 @@ void buildWorkerPanel(Controls &ui, QWidget *picture1)
     QWidget *in = ui.SSPanel26;
 
     ui.Label12[0] = label(in, indexed("Label12", 0), QStringLiteral("검단사 선택"), QRect(14, 8, 170, 36), Text::Title);
-    ui.Label12[1] = label(in, indexed("Label12", 1), QStringLiteral("(Choose WORKER)"), QRect(186, 8, 220, 36),
-                          Text::Title);
-    ui.lblEMP_PAGE = label(in, QStringLiteral("lblEMP_PAGE"), QStringLiteral("1/1"), QRect(414, 10, 60, 32),
-                           Text::Title);
+    ui.Label12[1] =
+        label(in, indexed("Label12", 1), QStringLiteral("(Choose WORKER)"), QRect(186, 8, 220, 36), Text::Title);
+    ui.lblEMP_PAGE =
+        label(in, QStringLiteral("lblEMP_PAGE"), QStringLiteral("1/1"), QRect(414, 10, 60, 32), Text::Title);
     ui.lblEMP_PAGE->setAlignment(Qt::AlignCenter);
     ui.cmdMOVE[1] = pictureButton(in, indexed("cmdMOVE", 1), {484, 9});
     ui.cmdMOVE[0] = pictureButton(in, indexed("cmdMOVE", 0), {528, 8});

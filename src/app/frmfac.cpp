@@ -1,13 +1,11 @@
 #include "app/frmfac.h"
 
-#include "app/control_factory.h"
-#include "app/message_boxes.h"
-#include "app/program_end.h"
 #include "app/shell_events.h"
 #include "app/window_builders.h"
 #include "clock/shift_clock.h"
-#include "db/db_query.h"
 #include "keypad/keypad.h"
+#include "kit/control_factory.h"
+#include "kit/program_end.h"
 #include "lookup/roll_lookup.h"
 #include "merge/merge.h"
 #include "registration/registration.h"
@@ -21,7 +19,7 @@
 using controls::tw;
 
 Frmfac::Frmfac(const StationEnvironment &environment, DbConnector &connector, QWidget *parent)
-    : QWidget(parent), environment_(environment), connector_(connector)
+    : StationWindow(connector, environment.messages, environment.programEnd, parent), environment_(environment)
 {
     setObjectName(QStringLiteral("FRMFAC"));
     setWindowTitle(QStringLiteral("Form1"));
@@ -55,55 +53,18 @@ Frmfac::Frmfac(const StationEnvironment &environment, DbConnector &connector, QW
     ui.Timer1->setObjectName(QStringLiteral("Timer1"));
     ui.Timer1->setInterval(500);
 
+    // Each subsystem is handed the ones below it that it uses, so they are made bottom up.
     clock_ = std::make_unique<ShiftClock>(*this);
-    signIn_ = std::make_unique<SignIn>(*this);
     keypad_ = std::make_unique<Keypad>(*this);
-    lookup_ = std::make_unique<RollLookup>(*this);
-    registration_ = std::make_unique<Registration>(*this);
-    merge_ = std::make_unique<Merge>(*this);
+    lookup_ = std::make_unique<RollLookup>(*this, *keypad_);
+    registration_ = std::make_unique<Registration>(*this, *keypad_, *lookup_);
+    merge_ = std::make_unique<Merge>(*this, *keypad_, *registration_);
+    signIn_ = std::make_unique<SignIn>(*this, *clock_, *registration_, *merge_);
     shell_ = std::make_unique<ShellEvents>(*this);
     connect(ui.Timer1, &QTimer::timeout, this, [this] { clock_->Timer1_Timer(); });
 }
 
 Frmfac::~Frmfac() = default;
-
-void Frmfac::createQuery()
-{
-    query_ = std::make_unique<DbQuery>();
-}
-
-MessageBoxes &Frmfac::messages() const
-{
-    return *environment_.messages;
-}
-
-ProgramEnd &Frmfac::programEnd() const
-{
-    return *environment_.programEnd;
-}
-
-void Frmfac::showPanel(QWidget *panel)
-{
-    // A panel already on screen keeps its place: the home panel, never hidden, stays the
-    // bottom layer under whatever is open.
-    if (!panel->isHidden())
-        return;
-    panel->show();
-    panel->raise();
-}
-
-void Frmfac::showServerError()
-{
-    messages().ok(QStringLiteral("Server Error"),
-                  twoLanguageText(QStringLiteral("서버와의 연결이 원활하지 않습니다.  관리자에게 문의 하십시오."),
-                                  QStringLiteral("Server not connected, please contact the administrator")),
-                  MessageBoxes::Icon::Error);
-}
-
-void Frmfac::showErrorTrap(const QString &description)
-{
-    messages().ok(QStringLiteral("자료 관리"), description, MessageBoxes::Icon::Exclamation);
-}
 
 void Frmfac::Data_Exit()
 {
@@ -111,7 +72,7 @@ void Frmfac::Data_Exit()
         return;
     exiting_ = true;
     ui.Timer1->stop();
-    query_.reset();
+    releaseQuery();
     programEnd().end(0);
 }
 
@@ -136,3 +97,5 @@ void Frmfac::ClearMergePanel() const
 {
     merge_->ClearMergePanel();
 }
+
+#include "moc_frmfac.cpp"

@@ -1,12 +1,12 @@
 #include "app/core_files.h"
-#include "app/dialog_message_boxes.h"
 #include "app/frmfac.h"
 #include "app/instance_lock.h"
 #include "app/process_end.h"
-#include "app/screen_scaling.h"
 #include "app/start_options.h"
 #include "app/station.h"
 #include "config/site_config.h"
+#include "kit/dialog_message_boxes.h"
+#include "kit/screen_scaling.h"
 
 #include <QApplication>
 #include <QStyleFactory>

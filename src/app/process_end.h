@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/program_end.h"
+#include "kit/program_end.h"
 
 // Ends the real process at once, as the station's exit paths require.
 class ProcessEnd : public ProgramEnd {

@@ -1,9 +1,9 @@
 #include "app/shell_events.h"
 
-#include "app/click_label.h"
 #include "app/frmfac.h"
-#include "app/panel3d.h"
-#include "app/text_box.h"
+#include "kit/click_label.h"
+#include "kit/panel3d.h"
+#include "kit/text_box.h"
 
 #include <QPushButton>
 

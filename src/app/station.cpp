@@ -1,18 +1,18 @@
 #include "app/station.h"
 
-#include "app/control_factory.h"
 #include "app/frmfac.h"
-#include "app/input_hold.h"
 #include "app/instance_lock.h"
-#include "app/message_boxes.h"
-#include "app/panel3d.h"
-#include "app/program_end.h"
 #include "app/screen_host.h"
 #include "config/data_source_registration.h"
 #include "config/site_config.h"
 #include "db/db_connection.h"
 #include "db/db_connector.h"
 #include "db/db_query.h"
+#include "kit/control_factory.h"
+#include "kit/input_hold.h"
+#include "kit/message_boxes.h"
+#include "kit/panel3d.h"
+#include "kit/program_end.h"
 
 #include <QDate>
 #include <QGuiApplication>

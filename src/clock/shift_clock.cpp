@@ -1,17 +1,17 @@
 #include "clock/shift_clock.h"
 
-#include "app/error_trap.h"
-#include "app/frmfac.h"
-#include "app/panel3d.h"
-#include "app/program_end.h"
-#include "clock/server_time_reader.h"
-#include "clock/shift_rule.h"
 #include "db/server_time.h"
+#include "kit/error_trap.h"
+#include "kit/panel3d.h"
+#include "kit/program_end.h"
+#include "kit/station_window.h"
+#include "time/server_time_reader.h"
+#include "time/shift_rule.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-ShiftClock::ShiftClock(Frmfac &window) : w(window) {}
+ShiftClock::ShiftClock(StationWindow &window) : w(window) {}
 
 ShiftClock::~ShiftClock() = default;
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <memory>
 
-class Frmfac;
+class StationWindow;
 class ServerTimeReader;
 
 // The header's work date and shift from the server clock, and the idle return home.
@@ -13,7 +13,7 @@ public:
     static constexpr int kTickMillis = 500;
     static constexpr int kIdleLimitMillis = 60000;
 
-    explicit ShiftClock(Frmfac &window);
+    explicit ShiftClock(StationWindow &window);
     ~ShiftClock();
 
     // One 500 ms tick of Timer1: asks the server for the time, counts the idle time and, after a
@@ -37,6 +37,6 @@ private:
     void returnToStartState();
     QString serverTime() const;
 
-    Frmfac &w;
+    StationWindow &w;
     std::unique_ptr<ServerTimeReader> tickReader_;
 };

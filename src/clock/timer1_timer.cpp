@@ -1,9 +1,9 @@
 #include "clock/shift_clock.h"
 
-#include "app/frmfac.h"
-#include "clock/server_time_reader.h"
 #include "db/db_connection.h"
 #include "db/db_connector.h"
+#include "kit/station_window.h"
+#include "time/server_time_reader.h"
 
 #include <algorithm>
 

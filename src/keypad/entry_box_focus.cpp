@@ -1,7 +1,7 @@
 #include "keypad/keypad.h"
 
-#include "app/frmfac.h"
 #include "keypad/input_targets.h"
+#include "kit/station_window.h"
 
 // The entry boxes point the keypad at themselves; the single boxes leave the index as it was.
 

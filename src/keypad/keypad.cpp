@@ -1,12 +1,12 @@
 #include "keypad/keypad.h"
 
-#include "app/frmfac.h"
-#include "app/text_box.h"
 #include "keypad/input_targets.h"
+#include "kit/station_window.h"
+#include "kit/text_box.h"
 
 #include <QPushButton>
 
-Keypad::Keypad(Frmfac &window) : w(window)
+Keypad::Keypad(StationWindow &window) : w(window)
 {
     // The exit code's box has no panel of its own that acts on it.
     registerTarget(QLatin1String(input_target::kPassword), {KeyRules::Password, {}, {}});

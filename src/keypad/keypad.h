@@ -4,7 +4,7 @@
 #include <functional>
 #include <map>
 
-class Frmfac;
+class StationWindow;
 class TextBox;
 
 // How the keys edit the boxes of one input target (see box_edits.h).
@@ -23,7 +23,7 @@ struct InputTargetRules {
 // The touch keypad in Picture4 and the entry box it types into (InputTarget, InputIndex).
 class Keypad {
 public:
-    explicit Keypad(Frmfac &window);
+    explicit Keypad(StationWindow &window);
 
     // A panel names the rules of its target (an InputTarget value) once, when it is made.
     void registerTarget(const QString &target, InputTargetRules rules);
@@ -63,6 +63,6 @@ private:
     // The total of a target's panel, where it keeps one.
     void recomputeTotalOf(const QString &target) const;
 
-    Frmfac &w;
+    StationWindow &w;
     std::map<QString, InputTargetRules> targets_;
 };

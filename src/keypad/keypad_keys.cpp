@@ -1,11 +1,11 @@
 #include "keypad/keypad.h"
 
-#include "app/frmfac.h"
-#include "app/panel3d.h"
-#include "app/text_box.h"
 #include "keypad/box_edits.h"
 #include "keypad/input_targets.h"
 #include "keypad/key_characters.h"
+#include "kit/panel3d.h"
+#include "kit/station_window.h"
+#include "kit/text_box.h"
 
 namespace {
 

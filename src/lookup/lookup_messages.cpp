@@ -1,6 +1,6 @@
 #include "lookup/lookup_messages.h"
 
-#include "app/message_boxes.h"
+#include "kit/message_boxes.h"
 
 namespace {
 

@@ -1,28 +1,28 @@
 #include "lookup/roll_lookup.h"
 
-#include "app/frmfac.h"
-#include "app/text_box.h"
 #include "db/production_tables.h"
 #include "keypad/input_targets.h"
 #include "keypad/keypad.h"
+#include "kit/station_window.h"
+#include "kit/text_box.h"
 #include "text/blank_trim.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-RollLookup::RollLookup(Frmfac &window) : w(window)
+RollLookup::RollLookup(StationWindow &window, Keypad &keypad) : w(window)
 {
     QObject::connect(w.ui.TxtBarcode, &TextBox::keyDown, [this](int key) { TxtBarcode_KeyDown(key); });
     QObject::connect(w.ui.CmdBarCode_Ok, &QPushButton::clicked, [this] { CmdBarCode_Ok_Click(); });
     QObject::connect(w.ui.CmdBarCode_Cancel, &QPushButton::clicked, [this] { CmdBarCode_Cancel_Click(); });
     // A roll number keyed on the touch keypad is looked up at its last digit.
-    w.keypad().registerTarget(QLatin1String(input_target::kRollNumber),
-                              {KeyRules::RollNumber,
-                               [this](TextBox &box) {
-                                   if (rtrimBlanks(box.text()).size() >= production::kRollNumberLength)
-                                       TxtBarcode_KeyDown(Qt::Key_Return);
-                               },
-                               {}});
+    keypad.registerTarget(QLatin1String(input_target::kRollNumber),
+                          {KeyRules::RollNumber,
+                           [this](TextBox &box) {
+                               if (rtrimBlanks(box.text()).size() >= production::kRollNumberLength)
+                                   TxtBarcode_KeyDown(Qt::Key_Return);
+                           },
+                           {}});
 
     // The card shows database texts as they are; a "<" in a customer name must not be taken
     // for markup.

@@ -2,14 +2,16 @@
 
 #include "lookup/roll_card.h"
 
-class Frmfac;
+class Keypad;
+class StationWindow;
 struct RollRow;
 
 // The roll-number panel SPBarcode and the roll card it fills on SPPoor. The card's values live in
 // a RollCard (card()); its labels show them.
 class RollLookup {
 public:
-    explicit RollLookup(Frmfac &window);
+    // Registers the roll-number box with the keypad.
+    RollLookup(StationWindow &window, Keypad &keypad);
 
     // A key in the roll-number box: Enter upper-cases the box and looks the roll up.
     void TxtBarcode_KeyDown(int key);
@@ -30,6 +32,6 @@ private:
     // Shows SPPoor alone over the card and writes every field of the card.
     void showRollCard();
 
-    Frmfac &w;
+    StationWindow &w;
     RollCard card_;
 };

@@ -1,10 +1,10 @@
 #include "lookup/roll_lookup.h"
 
-#include "app/frmfac.h"
-#include "app/panel3d.h"
-#include "app/text_box.h"
 #include "db/db_query.h"
 #include "db/production_tables.h"
+#include "kit/panel3d.h"
+#include "kit/station_window.h"
+#include "kit/text_box.h"
 #include "lookup/card_labels.h"
 #include "lookup/lookup_messages.h"
 #include "lookup/roll_card_fields.h"

@@ -1,17 +1,17 @@
 #include "merge/merge.h"
 
-#include "app/frmfac.h"
-#include "app/text_box.h"
 #include "db/production_tables.h"
 #include "keypad/input_targets.h"
 #include "keypad/keypad.h"
+#include "kit/station_window.h"
+#include "kit/text_box.h"
 #include "merge/merge_labels.h"
 #include "text/blank_trim.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-Merge::Merge(Frmfac &window) : w(window)
+Merge::Merge(StationWindow &window, Keypad &keypad, Registration &registration) : w(window), registration_(registration)
 {
     Controls &ui = w.ui;
     // The button stands on the roll card; what it does belongs to the merge.
@@ -26,13 +26,13 @@ Merge::Merge(Frmfac &window) : w(window)
     QObject::connect(ui.CmdMer_OK1, &QPushButton::clicked, &guard_, [this] { CmdMer_OK1_Click(); });
     QObject::connect(ui.CMD_DEL, &QPushButton::clicked, &guard_, [this] { CMD_DEL_Click(); });
     // A roll number keyed on the touch keypad is looked up at its 13th character.
-    w.keypad().registerTarget(QLatin1String(input_target::kMerge),
-                              {KeyRules::RollNumber,
-                               [this](TextBox &box) {
-                                   if (rtrimBlanks(box.text()).size() == production::kRollNumberLength)
-                                       TXTMEG_BARCODE_KeyDown(w.vars.keypadTarget.InputIndex, Qt::Key_Return);
-                               },
-                               {}});
+    keypad.registerTarget(QLatin1String(input_target::kMerge),
+                          {KeyRules::RollNumber,
+                           [this](TextBox &box) {
+                               if (rtrimBlanks(box.text()).size() == production::kRollNumberLength)
+                                   TXTMEG_BARCODE_KeyDown(w.vars.keypadTarget.InputIndex, Qt::Key_Return);
+                           },
+                           {}});
 
     // Database texts are shown as they are; a "<" in a customer name is not markup.
     for (int side : {kBaseSide, kMergedSide}) {

@@ -5,7 +5,9 @@
 #include <QObject>
 #include <QString>
 
-class Frmfac;
+class Keypad;
+class Registration;
+class StationWindow;
 class QLabel;
 
 // The merge panel SPFAB_MERGE: a base roll (left, LBLSTD) and the roll merged into it (right,
@@ -13,7 +15,9 @@ class QLabel;
 // values live in a MergePair; the labels show it and the statements are built from it.
 class Merge {
 public:
-    explicit Merge(Frmfac &window);
+    // Registers the two roll-number boxes with the keypad; the registration's panels are reset
+    // when the merge panel opens.
+    Merge(StationWindow &window, Keypad &keypad, Registration &registration);
 
     // BtnFAB_MERGE on the roll card: opens the panel and looks up the card's roll as the base roll.
     void BtnFAB_MERGE_Click();
@@ -69,6 +73,7 @@ private:
     // a button left lit by an earlier lookup happens to find in the boxes.
     MergePair pair_;
 
-    Frmfac &w;
+    StationWindow &w;
+    Registration &registration_;
     QObject guard_;
 };

@@ -1,9 +1,9 @@
 #include "merge/merge.h"
 
-#include "app/frmfac.h"
-#include "app/panel3d.h"
-#include "app/text_box.h"
 #include "db/db_query.h"
+#include "kit/panel3d.h"
+#include "kit/station_window.h"
+#include "kit/text_box.h"
 #include "lookup/roll_lookup.h"
 #include "merge/merge_labels.h"
 #include "merge/merge_messages.h"
@@ -18,8 +18,8 @@
 void Merge::BtnFAB_MERGE_Click()
 {
     w.showPanel(w.ui.SPFAB_MERGE);
-    w.registration().ClearCountPanel();
-    w.registration().ClearWeightPanel();
+    registration_.ClearCountPanel();
+    registration_.ClearWeightPanel();
     ClearMergePanel();
     // The card's roll as the box holds it; the lookup upper-cases it.
     w.ui.TXTMEG_BARCODE[kBaseSide]->writeText(w.ui.TxtBarcode->text());

@@ -1,6 +1,6 @@
 #include "merge/merge_messages.h"
 
-#include "app/message_boxes.h"
+#include "kit/message_boxes.h"
 
 namespace {
 
@@ -17,18 +17,18 @@ void showSameRollNumberMessage(MessageBoxes &messages)
 
 void showMergeRollNotFoundMessage(MessageBoxes &messages)
 {
-    messages.ok(
-        kApplicationTitle,
-        twoLanguageText(QStringLiteral("단번을 존재하지 않습니다!"), QStringLiteral("Ma cuon nay khong ton tai.")),
-        MessageBoxes::Icon::None);
+    messages.ok(kApplicationTitle,
+                twoLanguageText(QStringLiteral("단번을 존재하지 않습니다!"),
+                                QStringLiteral("Ma cuon nay khong ton tai.")),
+                MessageBoxes::Icon::None);
 }
 
 void showEnterBaseRollFirstMessage(MessageBoxes &messages)
 {
-    messages.ok(
-        kApplicationTitle,
-        twoLanguageText(QStringLiteral("기준원단을 먼저 입력하세요!"), QStringLiteral("Vui long nhap ma cuon vao")),
-        MessageBoxes::Icon::Information);
+    messages.ok(kApplicationTitle,
+                twoLanguageText(QStringLiteral("기준원단을 먼저 입력하세요!"),
+                                QStringLiteral("Vui long nhap ma cuon vao")),
+                MessageBoxes::Icon::Information);
 }
 
 void showNoBaseRollMessage(MessageBoxes &messages)

@@ -1,15 +1,15 @@
 #include "registration/registration.h"
 
-#include "app/frmfac.h"
-#include "app/panel3d.h"
-#include "app/text_box.h"
 #include "keypad/input_targets.h"
 #include "keypad/keypad.h"
+#include "kit/panel3d.h"
+#include "kit/station_window.h"
+#include "kit/text_box.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-Registration::Registration(Frmfac &window) : w(window)
+Registration::Registration(StationWindow &window, Keypad &keypad, RollLookup &lookup) : w(window), lookup_(lookup)
 {
     Controls &ui = w.ui;
     for (int i = 0; i < kDefectKindCount; ++i) {
@@ -27,10 +27,10 @@ Registration::Registration(Frmfac &window) : w(window)
     QObject::connect(ui.SPPoor_SUB2_SAVE, &QPushButton::clicked, &guard_, [this] { SPPoor_SUB2_SAVE_Click(); });
 
     // The keypad types into both panels' boxes and keeps their totals through these.
-    w.keypad().registerTarget(QLatin1String(input_target::kCounts),
-                              {KeyRules::Count, {}, [this] { recomputeCountTotal(); }});
-    w.keypad().registerTarget(QLatin1String(input_target::kWeights),
-                              {KeyRules::Weight, {}, [this] { recomputeWeightTotal(); }});
+    keypad.registerTarget(QLatin1String(input_target::kCounts),
+                          {KeyRules::Count, {}, [this] { recomputeCountTotal(); }});
+    keypad.registerTarget(QLatin1String(input_target::kWeights),
+                          {KeyRules::Weight, {}, [this] { recomputeWeightTotal(); }});
 
     // Totals are numbers the station writes; the boxes stand right-aligned in a large bold font.
     for (QLabel *total : {ui.LBDPoor[12], ui.LBDPoor[13]})

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registration/defect_catalogue.h"
+#include "catalogue/defect_catalogue.h"
 #include "registration/registration_entry.h"
 #include "registration/registration_messages.h"
 #include "registration/registration_statements.h"
@@ -10,13 +10,16 @@
 #include <functional>
 #include <optional>
 
-class Frmfac;
+class Keypad;
+class RollLookup;
+class StationWindow;
 
 // The two registration panels over the roll card: piece counts (SPPoor_SUB1) and defect weights
 // (SPPoor_SUB2) of the card's roll under today's work date, and the resets several screens call.
 class Registration {
 public:
-    explicit Registration(Frmfac &window);
+    // Registers both panels' boxes with the keypad.
+    Registration(StationWindow &window, Keypad &keypad, RollLookup &lookup);
 
     // Blanks the card's descriptions and puts the three weights back to "0".
     void ClearRollSummary();
@@ -89,7 +92,8 @@ private:
     void finishSave(SaveOutcome outcome);
     void returnToInspectorPanel();
 
-    Frmfac &w;
+    StationWindow &w;
+    RollLookup &lookup_; // the card whose roll is registered
     QObject guard_;
     // RegistrationMode of the panel opened last, kInsertMode or kUpdateMode.
     QString registrationMode_;

@@ -1,10 +1,10 @@
 #include "registration/registration.h"
 
-#include "app/frmfac.h"
-#include "app/panel3d.h"
-#include "app/text_box.h"
 #include "db/db_query.h"
 #include "db/db_read_ahead.h"
+#include "kit/panel3d.h"
+#include "kit/station_window.h"
+#include "kit/text_box.h"
 #include "registration/registration_values.h"
 #include "text/number_format.h"
 

@@ -1,7 +1,7 @@
 #include "registration/registration_messages.h"
 
-#include "app/message_boxes.h"
-#include "registration/defect_catalogue.h"
+#include "catalogue/defect_catalogue.h"
+#include "kit/message_boxes.h"
 #include "registration/registration_values.h"
 
 #include <QStringList>

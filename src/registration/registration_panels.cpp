@@ -1,9 +1,9 @@
 #include "registration/registration.h"
 
-#include "app/frmfac.h"
-#include "app/text_box.h"
 #include "db/db_query.h"
 #include "db/production_tables.h"
+#include "kit/station_window.h"
+#include "kit/text_box.h"
 #include "lookup/roll_lookup.h"
 #include "text/blank_trim.h"
 #include "text/number_format.h"
@@ -26,7 +26,7 @@ template <std::size_t N> double sumOf(const std::array<TextBox *, N> &boxes)
 
 void Registration::ClearRollSummary()
 {
-    w.lookup().clearSummary();
+    lookup_.clearSummary();
 }
 
 void Registration::ClearCountPanel()
@@ -55,7 +55,7 @@ void Registration::recomputeWeightTotal()
     const QString total = plainNumber(sum);
     // A card without a readable roll weight leaves no room for any defect weight. A sum beyond
     // the largest number has no shown form and is compared as it is, so it is refused too.
-    if (numberFromText(total).value_or(sum) <= w.lookup().card().shownWeight()) {
+    if (numberFromText(total).value_or(sum) <= lookup_.card().shownWeight()) {
         w.ui.LBDPoor[12]->setText(total);
         return;
     }
@@ -72,7 +72,7 @@ RegistrationKey Registration::cardKey(bool forSave) const
 {
     // The roll on the card, as the last successful lookup found it: the roll-number box may by
     // now hold a number that was refused.
-    const RollCard &card = w.lookup().card();
+    const RollCard &card = lookup_.card();
     const QString roll = card.key.ROLL_NUM.toUpper();
     RegistrationKey key;
     key.rollNumber = forSave ? trimBlanks(roll) : rtrimBlanks(roll);
@@ -90,7 +90,7 @@ RegistrationKey Registration::cardKey(bool forSave) const
 CardSummary Registration::cardSummary() const
 {
     // As read, untrimmed; the weight as the card shows it.
-    const RollCard &card = w.lookup().card();
+    const RollCard &card = lookup_.card();
     return {card.SNAME,  card.STYLE_NO,     card.WS_NAME,   card.GUBUN_NAME,
             card.LOT_NO, card.key.JOB_DATE, card.MACH_NAME, card.weightText()};
 }
@@ -115,7 +115,7 @@ bool Registration::mayOpen(RegistrationPanel panel)
     query->CloseQuery();
 
     // A finished roll can be registered again only by whoever registered it under this date.
-    if (registered != key.inspector && statusIs(w.lookup().card().RollCheckStatus, production::kInspected)) {
+    if (registered != key.inspector && statusIs(lookup_.card().RollCheckStatus, production::kInspected)) {
         showRegistrationRefused(w.messages(), panel);
         return false;
     }

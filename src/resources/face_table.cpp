@@ -1,6 +1,6 @@
 #include "resources/faces.h"
 
-#include "registration/defect_catalogue.h"
+#include "catalogue/defect_catalogue.h"
 
 #include <QHash>
 #include <QRegularExpression>

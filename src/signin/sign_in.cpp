@@ -1,8 +1,8 @@
 #include "signin/sign_in.h"
 
-#include "app/frmfac.h"
-#include "app/panel3d.h"
-#include "app/worker_grid.h"
+#include "kit/panel3d.h"
+#include "kit/station_window.h"
+#include "kit/worker_grid.h"
 
 #include <QFocusEvent>
 #include <QPushButton>
@@ -18,8 +18,8 @@ public:
     {
         // Focus that comes back with the window's activation (at start-up, after a message box)
         // is no choice of the user's; counting it would reset the idle time the activation set.
-        if (event->type() == QEvent::FocusIn &&
-            static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason) {
+        if (event->type() == QEvent::FocusIn
+            && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason) {
             for (int n = 1; n < int(ui_.BTN_S.size()); ++n) {
                 if (watched == ui_.BTN_S[n])
                     signIn_.BTN_S_GotFocus(n);
@@ -35,7 +35,8 @@ private:
 
 } // namespace
 
-SignIn::SignIn(Frmfac &window) : w(window)
+SignIn::SignIn(StationWindow &window, ShiftClock &clock, Registration &registration, Merge &merge)
+    : w(window), clock_(clock), registration_(registration), merge_(merge)
 {
     Controls &ui = w.ui;
     stationFocus_ = std::make_unique<StationFocusWatcher>(ui, *this);

@@ -4,7 +4,10 @@
 
 #include <memory>
 
-class Frmfac;
+class Merge;
+class Registration;
+class ShiftClock;
+class StationWindow;
 class QObject;
 
 // Station, inspection room and inspector choice: the station buttons of the top bar and the
@@ -16,7 +19,8 @@ public:
     static constexpr int kPageInspectors = 20;
     static constexpr int kGridRowHeight = 60;
 
-    explicit SignIn(Frmfac &window);
+    // A station button resets the roll panels and refreshes the clock below it.
+    SignIn(StationWindow &window, ShiftClock &clock, Registration &registration, Merge &merge);
     ~SignIn();
 
     // Team code of station or room n (1 to 4); "" for any other number.
@@ -40,6 +44,9 @@ public:
     void LoadMachineList(const QString &roomNumber);
 
 private:
-    Frmfac &w;
+    StationWindow &w;
+    ShiftClock &clock_;
+    Registration &registration_;
+    Merge &merge_;
     std::unique_ptr<QObject> stationFocus_;
 };

@@ -1,13 +1,13 @@
 #include "signin/sign_in.h"
 
-#include "app/button_colors.h"
-#include "app/error_trap.h"
-#include "app/frmfac.h"
-#include "app/panel3d.h"
-#include "app/text_box.h"
-#include "app/worker_grid.h"
 #include "clock/shift_clock.h"
 #include "db/db_read_ahead.h"
+#include "kit/button_colors.h"
+#include "kit/error_trap.h"
+#include "kit/panel3d.h"
+#include "kit/station_window.h"
+#include "kit/text_box.h"
+#include "kit/worker_grid.h"
 #include "merge/merge.h"
 #include "registration/registration.h"
 #include "signin/signin_statements.h"
@@ -24,17 +24,17 @@ void SignIn::BTN_S_Click(int index)
         ui.SPFAB_MERGE->hide();
 
         // A new station starts from nothing: no roll, no half-typed result, nobody signed in.
-        w.registration().ClearRollSummary();
-        w.registration().ClearCountPanel();
-        w.registration().ClearWeightPanel();
-        w.merge().ClearMergePanel();
+        registration_.ClearRollSummary();
+        registration_.ClearCountPanel();
+        registration_.ClearWeightPanel();
+        merge_.ClearMergePanel();
         w.vars.signedIn.InspectorCode.clear();
         w.vars.signedIn.InspectorLabel.clear();
         ui.LBLWORK_CODE->setText(QString());
         ui.LBLWORKER->setText(QString());
         ui.TxtBarcode->setText(QString());
 
-        w.clock().RefreshShiftClock();
+        clock_.RefreshShiftClock();
         w.vars.IdleMillis = 0;
         ui.TXTPW->setText(QString());
 

@@ -1,6 +1,6 @@
 #include "signin/signin_messages.h"
 
-#include "app/message_boxes.h"
+#include "kit/message_boxes.h"
 
 void showTooManyWorkers(MessageBoxes &messages)
 {

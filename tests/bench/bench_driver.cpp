@@ -1,12 +1,12 @@
 #include "bench_driver.h"
 
-#include "app/panel3d.h"
 #include "app/station.h"
-#include "app/text_box.h"
-#include "app/worker_grid.h"
 #include "db/db_connection.h"
 #include "db/db_connector.h"
 #include "demo/demo_database.h"
+#include "kit/panel3d.h"
+#include "kit/text_box.h"
+#include "kit/worker_grid.h"
 #include "support/tds_endpoint_process.h"
 
 #include <QCoreApplication>

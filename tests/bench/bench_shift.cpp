@@ -1,7 +1,7 @@
 #include "bench_shift.h"
 
-#include "app/panel3d.h"
 #include "bench_driver.h"
+#include "kit/panel3d.h"
 
 #include <QDir>
 #include <QElapsedTimer>

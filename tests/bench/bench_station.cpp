@@ -1,9 +1,9 @@
 #include "bench_station.h"
 
-#include "app/panel3d.h"
-#include "app/text_box.h"
 #include "bench_driver.h"
 #include "clock/shift_clock.h"
+#include "kit/panel3d.h"
+#include "kit/text_box.h"
 #include "still_watch.h"
 
 #include <QCoreApplication>

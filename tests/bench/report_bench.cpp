@@ -6,12 +6,12 @@
 // the station's query object, the summary, the four charts, the page and the CSV. It times one
 // work date and one shift of it, first with the embedded schema's indexes as they are, then once
 // more after adding an index on MK_CHECK.CHECK_DATE, which the report's SELECT filters by.
+#include "catalogue/defect_catalogue.h"
 #include "db/db_connector.h"
 #include "db/db_query.h"
 #include "db/embedded_schema.h"
 #include "db/production_tables.h"
 #include "demo/row_inserter.h"
-#include "registration/defect_catalogue.h"
 #include "report_charts.h"
 #include "report_csv.h"
 #include "report_page.h"

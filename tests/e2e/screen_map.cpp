@@ -1,9 +1,9 @@
 #include "e2e/screen_map.h"
 
-#include "app/dialog_message_boxes.h"
 #include "app/frmfac.h"
-#include "app/worker_grid.h"
 #include "demo/demo_database.h"
+#include "kit/dialog_message_boxes.h"
+#include "kit/worker_grid.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

@@ -1,9 +1,9 @@
 #include "app/frmfac.h"
-#include "app/screen_fit.h"
 #include "app/screen_host.h"
 #include "demo/demo_database.h"
 #include "e2e/screen_map.h"
 #include "e2e/x_session.h"
+#include "kit/screen_fit.h"
 
 #include <QApplication>
 #include <QDir>

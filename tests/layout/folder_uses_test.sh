@@ -1,27 +1,28 @@
 #!/usr/bin/env bash
-# Each source folder includes only the folders it may use (the README's table under Layout).
-# A new include of a higher folder fails here, with the file and the line.
+# Each source folder includes only the folders it may use (the README's table under Layout), all
+# of them below it. The build enforces the same: each folder is a library linked only to these
+# (src/CMakeLists.txt), and a folder's headers are reachable only through its library. This check
+# stays as the table a reader can look up, and names the file and line.
 set -euo pipefail
 src="$1/src"
 declare -A may=(
   [text]=""
+  [catalogue]=""
   [db]=""
   [config]="db text"
+  [time]="db"
   [demo]="db"
-  [app]="db config resources"
-  [clock]="app db text"
-  [keypad]="app db text"
-  [lookup]="app db keypad text"
-  [registration]="app db keypad text lookup"
-  [merge]="app db keypad text lookup registration"
-  [signin]="app db text clock registration merge"
-  [resources]="registration"
+  [resources]="catalogue"
+  [kit]="db resources"
+  [clock]="kit db text time"
+  [keypad]="kit db text"
+  [lookup]="kit db keypad text"
+  [registration]="kit db keypad text lookup catalogue"
+  [merge]="kit db keypad text lookup registration"
+  [signin]="kit db text clock registration merge"
   [wire]=""
+  [app]="kit db config resources catalogue clock keypad lookup registration merge signin"
 )
-# The window owns every subsystem (it makes them and hands them the controls), and builds the
-# registration panels' rows from the defect catalogue; its shared variables hold the keypad's
-# target and the sign-in.
-owner_files="app/frmfac.cpp app/station.cpp app/build_registration_panels.cpp app/window_state.h"
 failed=0
 for folder in "$src"/*/; do
   name=$(basename "$folder")
@@ -34,7 +35,6 @@ for folder in "$src"/*/; do
     relative=${file#"$src"/}
     [[ $used == "$name" ]] && continue
     [[ " ${may[$name]} " == *" $used "* ]] && continue
-    [[ " $owner_files " == *" $relative "* ]] && continue
     echo "src/$relative:$line: $name may not use $used"
     failed=1
   done < <(grep -nE '^#include "[a-z]+/' "$folder"*.cpp "$folder"*.h 2>/dev/null || true)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/program_end.h"
+#include "kit/program_end.h"
 
 // Stands in for the end of the process: notes that the end was asked for, and the exit code.
 class ProgramEndRecorder : public ProgramEnd {

@@ -1,7 +1,7 @@
 #include "support/scenario_session.h"
 
 #include "app/frmfac.h"
-#include "app/worker_grid.h"
+#include "kit/worker_grid.h"
 #include "support/scenario_line.h"
 
 #include <QAbstractButton>
@@ -147,7 +147,8 @@ QString ScenarioSession::expectText(const QStringList &args)
     else if (auto *button = qobject_cast<QAbstractButton *>(w))
         text = button->text();
     else
-        return QStringLiteral("%1 is a %2, which has no text").arg(args[0], QString::fromLatin1(w->metaObject()->className()));
+        return QStringLiteral("%1 is a %2, which has no text")
+            .arg(args[0], QString::fromLatin1(w->metaObject()->className()));
     return text == args[1] ? QString() : QStringLiteral("the text is %1").arg(quotedScenarioText(text));
 }
 
@@ -205,7 +206,8 @@ QString ScenarioSession::expectLeftCol(const QStringList &args)
     const int expected = args[1].toInt(&ok);
     if (!ok)
         return QStringLiteral("N must be a whole number");
-    return grid->leftCol() == expected ? QString() : QStringLiteral("the first visible column is %1").arg(grid->leftCol());
+    return grid->leftCol() == expected ? QString()
+                                       : QStringLiteral("the first visible column is %1").arg(grid->leftCol());
 }
 
 QString ScenarioSession::expectSql(const QStringList &args)

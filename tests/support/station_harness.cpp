@@ -2,12 +2,12 @@
 
 #include "app/frmfac.h"
 #include "app/station.h"
-#include "app/worker_grid.h"
 #include "clock/shift_clock.h"
 #include "config/site_config.h"
 #include "db/db_connection.h"
 #include "db/db_connector.h"
 #include "db/embedded_schema.h"
+#include "kit/worker_grid.h"
 #include "support/scenario_keys.h"
 #include "support/sql_script.h"
 #include "support/tds_endpoint_process.h"

@@ -1,5 +1,5 @@
 #include "app/frmfac.h"
-#include "app/panel3d.h"
+#include "kit/panel3d.h"
 #include "support/station_harness.h"
 
 #include <QLabel>

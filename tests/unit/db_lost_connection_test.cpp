@@ -3,11 +3,11 @@
 // more often than the reconnection interval, and the clock's tick never waits for the server.
 
 #include "app/frmfac.h"
-#include "app/panel3d.h"
 #include "clock/shift_clock.h"
 #include "db/db_connection.h"
 #include "db/db_connector.h"
 #include "db/db_query.h"
+#include "kit/panel3d.h"
 #include "support/served_database.h"
 #include "support/station_harness.h"
 #include "support/tds_endpoint_process.h"

@@ -2,7 +2,7 @@
 // in order to whatever has the focus then, behind none of the keys typed later. A message box
 // opened during the wait takes its answer; one opened after it takes none of the kept keys.
 
-#include "app/input_hold.h"
+#include "kit/input_hold.h"
 
 #include <QDialog>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 // The touch keypad on the real window: which box it types into, when it acts at all, the
 // roll-number lookup and merge submission it starts, and the registration panels' totals.
 #include "app/frmfac.h"
-#include "app/panel3d.h"
-#include "app/text_box.h"
+#include "kit/panel3d.h"
+#include "kit/text_box.h"
 #include "support/station_harness.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "app/dialog_message_boxes.h"
-#include "app/fit_label.h"
 #include "app/frmfac.h"
 #include "demo/demo_database.h"
+#include "kit/dialog_message_boxes.h"
+#include "kit/fit_label.h"
 #include "support/station_harness.h"
 
 #include <QAbstractButton>

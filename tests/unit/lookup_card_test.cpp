@@ -1,8 +1,8 @@
 // The roll lookup on the real window: the card it fills, the refusals with their messages and
 // focus, and rows whose weights are not numbers.
 #include "app/frmfac.h"
-#include "app/panel3d.h"
-#include "app/text_box.h"
+#include "kit/panel3d.h"
+#include "kit/text_box.h"
 #include "lookup/roll_lookup.h"
 #include "support/station_harness.h"
 

@@ -2,9 +2,9 @@
 // start-up refusals, driven on the real window offscreen.
 #include "app/frmfac.h"
 #include "app/instance_lock.h"
-#include "app/panel3d.h"
 #include "app/station.h"
-#include "app/text_box.h"
+#include "kit/panel3d.h"
+#include "kit/text_box.h"
 #include "support/station_harness.h"
 
 #include <QDate>

@@ -2,14 +2,14 @@
 // start options that keep today's window or hide the pointer, and the full-screen host on a real
 // station: what covers the screen, where a touch lands, what closing it does, and the value boxes
 // that shrink a long name, on screens of the sizes mills have.
-#include "app/fit_label.h"
 #include "app/frmfac.h"
-#include "app/panel3d.h"
-#include "app/screen_fit.h"
 #include "app/screen_host.h"
-#include "app/screen_scaling.h"
 #include "app/start_options.h"
 #include "app/station.h"
+#include "kit/fit_label.h"
+#include "kit/panel3d.h"
+#include "kit/screen_fit.h"
+#include "kit/screen_scaling.h"
 #include "support/station_harness.h"
 
 #include <QApplication>

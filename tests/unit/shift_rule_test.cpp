@@ -1,4 +1,4 @@
-#include "clock/shift_rule.h"
+#include "time/shift_rule.h"
 
 #include <QLocale>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "app/frmfac.h"
-#include "app/panel3d.h"
-#include "app/worker_grid.h"
+#include "kit/panel3d.h"
+#include "kit/worker_grid.h"
 #include "support/station_harness.h"
 
 #include <QPushButton>

@@ -5,12 +5,12 @@
 // weight. STATION_FUZZ_SEED and STATION_FUZZ_STEPS choose another run; STATION_FUZZ_TRACE prints
 // every step and the messages it brought.
 #include "app/frmfac.h"
-#include "app/panel3d.h"
 #include "app/station.h"
-#include "app/text_box.h"
-#include "app/worker_grid.h"
 #include "db/db_connection.h"
 #include "db/db_connector.h"
+#include "kit/panel3d.h"
+#include "kit/text_box.h"
+#include "kit/worker_grid.h"
 #include "support/database_dump.h"
 #include "support/fuzz_run.h"
 #include "support/station_harness.h"

@@ -1,9 +1,9 @@
-#include "clock/shift_rule.h"
 #include "db/embedded_schema.h"
 #include "support/file_bytes.h"
 #include "support/site_config_writer.h"
 #include "support/sql_script.h"
 #include "support/tds_endpoint_process.h"
+#include "time/shift_rule.h"
 
 #include <QDateTime>
 #include <QDir>

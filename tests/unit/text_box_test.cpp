@@ -1,6 +1,6 @@
 // Entry boxes never hold a control character, whichever way it comes in: a NUL that reached a
 // statement would cut it short in the driver.
-#include "app/text_box.h"
+#include "kit/text_box.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -6,7 +6,6 @@
 #include "tcp_probe.h"
 #include "tls_refusal.h"
 
-#include "clock/shift_rule.h"
 #include "config/site_config.h"
 #include "db/db_connector.h"
 #include "db/db_query.h"
@@ -14,6 +13,7 @@
 #include "db/production_tables.h"
 #include "db/server_time.h"
 #include "db/sql_server_address.h"
+#include "time/shift_rule.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "server_risks.h"
 
+#include "catalogue/defect_catalogue.h"
 #include "db/db_query.h"
 #include "db/production_tables.h"
-#include "registration/defect_catalogue.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
 #include "report_page.h"
 
-#include "clock/shift_rule.h"
 #include "text/number_format.h"
+#include "time/shift_rule.h"
 
 namespace {
 

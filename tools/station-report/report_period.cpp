@@ -1,6 +1,6 @@
 #include "report_period.h"
 
-#include "clock/shift_rule.h"
+#include "time/shift_rule.h"
 
 #include <QRegularExpression>
 

@@ -1,11 +1,11 @@
 #include "report_rows.h"
 
-#include "clock/shift_rule.h"
 #include "db/db_query.h"
 #include "db/sql_text.h"
 #include "report_period.h"
 #include "text/blank_trim.h"
 #include "text/number_format.h"
+#include "time/shift_rule.h"
 
 #include <QStringList>
 

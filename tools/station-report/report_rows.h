@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registration/defect_catalogue.h"
+#include "catalogue/defect_catalogue.h"
 
 #include <QDate>
 #include <QHash>

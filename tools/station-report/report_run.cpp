@@ -1,6 +1,5 @@
 #include "report_run.h"
 
-#include "clock/shift_rule.h"
 #include "config/site_config.h"
 #include "db/db_connector.h"
 #include "db/db_query.h"
@@ -11,6 +10,7 @@
 #include "report_page.h"
 #include "report_rows.h"
 #include "report_summary.h"
+#include "time/shift_rule.h"
 
 #include <QFileInfo>
 #include <QSaveFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registration/defect_catalogue.h"
+#include "catalogue/defect_catalogue.h"
 #include "report_rows.h"
 
 #include <QString>

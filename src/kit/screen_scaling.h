@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/screen_fit.h"
+#include "kit/screen_fit.h"
 
 // Measures the primary screen and sets Qt's scale factor for the application to come, so that
 // the design fills the screen as fitDesign says (upwards; see ScreenFit::qtFactor). Must run

@@ -1,9 +1,9 @@
-#include "app/cached_text_delegate.h"
+#include "kit/cached_text_delegate.h"
 
 #include <QApplication>
-#include <QtMath>
 #include <QPainter>
 #include <QStyle>
+#include <QtMath>
 
 namespace {
 
@@ -38,19 +38,19 @@ void CachedTextDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         laid.setTextWidth(area.width());
         QTextOption layout(Qt::AlignHCenter);
         layout.setWrapMode(opt.features & QStyleOptionViewItem::WrapText ? QTextOption::WrapAtWordBoundaryOrAnywhere
-                                                                        : QTextOption::ManualWrap);
+                                                                         : QTextOption::ManualWrap);
         laid.setTextOption(layout);
         laid.prepare(QTransform(), opt.font);
         found = laidOut_.insert(key, laid);
     }
 
     const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
-        : (opt.state & QStyle::State_Active)                             ? QPalette::Normal
-                                                                          : QPalette::Inactive;
+                                       : (opt.state & QStyle::State_Active) ? QPalette::Normal
+                                                                            : QPalette::Inactive;
     painter->save();
     painter->setFont(opt.font);
-    painter->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText
-                                                                                 : QPalette::Text));
+    painter->setPen(
+        opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
     painter->setClipRect(opt.rect);
     const int height = qCeil(found->size().height());
     painter->drawStaticText(QPointF(area.left(), area.top() + (area.height() - height) / 2), *found);

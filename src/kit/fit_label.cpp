@@ -1,4 +1,4 @@
-#include "app/fit_label.h"
+#include "kit/fit_label.h"
 
 #include <QPainter>
 #include <QStyle>
@@ -65,3 +65,5 @@ void FitLabel::paintEvent(QPaintEvent *event)
     painter.setPen(palette().color(foregroundRole()));
     painter.drawText(textRect(), static_cast<int>(alignment()), text());
 }
+
+#include "moc_fit_label.cpp"

@@ -1,4 +1,4 @@
-#include "app/text_box.h"
+#include "kit/text_box.h"
 
 #include <QKeyEvent>
 
@@ -82,3 +82,5 @@ void TextBox::keyPressEvent(QKeyEvent *event)
     QLineEdit::keyPressEvent(event);
     emit keyDown(event->key());
 }
+
+#include "moc_text_box.cpp"

@@ -1,9 +1,9 @@
-#include "app/control_factory.h"
+#include "kit/control_factory.h"
 
-#include "app/click_label.h"
-#include "app/fit_label.h"
-#include "app/panel3d.h"
-#include "app/text_box.h"
+#include "kit/click_label.h"
+#include "kit/fit_label.h"
+#include "kit/panel3d.h"
+#include "kit/text_box.h"
 #include "resources/faces.h"
 
 #include <QLabel>
@@ -16,11 +16,25 @@ QFont fontOf(Text look)
 {
     QFont font(stationFontFamily());
     switch (look) {
-    case Text::Plain: font.setPixelSize(15); break;
-    case Text::Bold: font.setPixelSize(16); font.setBold(true); break;
-    case Text::Title: font.setPixelSize(22); font.setBold(true); break;
-    case Text::Value: font.setPixelSize(17); font.setBold(true); break;
-    case Text::Big: font.setPixelSize(28); font.setBold(true); break;
+    case Text::Plain:
+        font.setPixelSize(15);
+        break;
+    case Text::Bold:
+        font.setPixelSize(16);
+        font.setBold(true);
+        break;
+    case Text::Title:
+        font.setPixelSize(22);
+        font.setBold(true);
+        break;
+    case Text::Value:
+        font.setPixelSize(17);
+        font.setBold(true);
+        break;
+    case Text::Big:
+        font.setPixelSize(28);
+        font.setBold(true);
+        break;
     }
     return font;
 }

@@ -1,4 +1,4 @@
-#include "app/click_label.h"
+#include "kit/click_label.h"
 
 #include <QMouseEvent>
 
@@ -17,3 +17,5 @@ void ClickLabel::mouseDoubleClickEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton)
         emit doubleClicked();
 }
+
+#include "moc_click_label.cpp"

@@ -1,4 +1,4 @@
-#include "clock/server_time_worker.h"
+#include "time/server_time_worker.h"
 
 #include "db/db_connection.h"
 #include "db/db_connector.h"
@@ -29,3 +29,5 @@ void ServerTimeWorker::closeLink()
 {
     connector_.reset();
 }
+
+#include "moc_server_time_worker.cpp"

@@ -1,4 +1,4 @@
-#include "app/dialog_message_boxes.h"
+#include "kit/dialog_message_boxes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,11 +13,21 @@ std::unique_ptr<QMessageBox> buildMessageDialog(const QString &title, const QStr
     box->setTextFormat(Qt::PlainText);
     box->setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     switch (icon) {
-    case Icon::None: box->setIcon(QMessageBox::NoIcon); break;
-    case Icon::Error: box->setIcon(QMessageBox::Critical); break;
-    case Icon::Exclamation: box->setIcon(QMessageBox::Warning); break;
-    case Icon::Information: box->setIcon(QMessageBox::Information); break;
-    case Icon::Question: box->setIcon(QMessageBox::Question); break;
+    case Icon::None:
+        box->setIcon(QMessageBox::NoIcon);
+        break;
+    case Icon::Error:
+        box->setIcon(QMessageBox::Critical);
+        break;
+    case Icon::Exclamation:
+        box->setIcon(QMessageBox::Warning);
+        break;
+    case Icon::Information:
+        box->setIcon(QMessageBox::Information);
+        break;
+    case Icon::Question:
+        box->setIcon(QMessageBox::Question);
+        break;
     }
     if (buttons == MessageBoxes::Buttons::YesNo) {
         box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
@@ -36,7 +46,8 @@ std::unique_ptr<QMessageBox> buildMessageDialog(const QString &title, const QStr
 
 MessageBoxes::Answer DialogMessageBoxes::show(const QString &title, const QString &text, Icon icon, Buttons buttons)
 {
-    const std::unique_ptr<QMessageBox> box = buildMessageDialog(title, text, icon, buttons, QApplication::activeWindow());
+    const std::unique_ptr<QMessageBox> box =
+        buildMessageDialog(title, text, icon, buttons, QApplication::activeWindow());
     const int result = box->exec();
     if (buttons == Buttons::Ok)
         return Answer::Ok;

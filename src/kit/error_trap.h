@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/frmfac.h"
+#include "kit/station_window.h"
 
 #include <exception>
 #include <stdexcept>
@@ -10,7 +10,7 @@ inline constexpr const char *kNoQueryObject = "Object variable or With block var
 
 // Runs a handler under the window's error trap: a run-time error stops the handler and shows
 // its description in the "자료 관리" message; what was changed before it stays changed.
-template <class Handler> void underErrorTrap(Frmfac &window, Handler &&handler)
+template <class Handler> void underErrorTrap(StationWindow &window, Handler &&handler)
 {
     try {
         handler();
@@ -20,7 +20,7 @@ template <class Handler> void underErrorTrap(Frmfac &window, Handler &&handler)
 }
 
 // The window's query object, which a handler cannot run without.
-inline DbQuery &windowQuery(const Frmfac &window)
+inline DbQuery &windowQuery(const StationWindow &window)
 {
     if (!window.query())
         throw std::runtime_error(kNoQueryObject);

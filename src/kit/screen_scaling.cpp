@@ -1,4 +1,4 @@
-#include "app/screen_scaling.h"
+#include "kit/screen_scaling.h"
 
 #include <QGuiApplication>
 #include <QScreen>

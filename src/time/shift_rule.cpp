@@ -1,4 +1,4 @@
-#include "clock/shift_rule.h"
+#include "time/shift_rule.h"
 
 #include <QRegularExpression>
 
@@ -6,8 +6,8 @@ std::optional<QDateTime> parseServerTime(const QString &text)
 {
     // Parsed by hand rather than with QDateTime's ISO reader, which also takes time zones,
     // "24:00" and dates without a time, none of which the server sends.
-    static const QRegularExpression pattern(QStringLiteral(
-        R"(^(\d{4})-(\d{2})-(\d{2})[ T](\d{2}):(\d{2}):(\d{2})(?:\.(\d{1,7}))?$)"));
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})[ T](\d{2}):(\d{2}):(\d{2})(?:\.(\d{1,7}))?$)"));
     const QRegularExpressionMatch m = pattern.match(text.trimmed());
     if (!m.hasMatch())
         return std::nullopt;

@@ -14,15 +14,17 @@ class TextBox;
 namespace controls {
 
 // Twips, the unit the window's fixed geometry is given in, to pixels.
-constexpr int tw(int twips) { return (twips + 7) / 15; }
+constexpr int tw(int twips)
+{
+    return (twips + 7) / 15;
+}
 
 // "NAME(INDEX)", the objectName of an array element.
 QString indexed(const char *array, int index);
 
 enum class Text { Plain, Bold, Title, Value, Big };
 
-QLabel *label(QWidget *parent, const QString &name, const QString &caption, const QRect &rect,
-              Text look = Text::Bold);
+QLabel *label(QWidget *parent, const QString &name, const QString &caption, const QRect &rect, Text look = Text::Bold);
 // A label whose text is drawn smaller when it is too long for it (FitLabel).
 QLabel *fitLabel(QWidget *parent, const QString &name, const QString &caption, const QRect &rect, Text look);
 // The looks several panels share: a value shown in a white box with the panels' grey-blue

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/message_boxes.h"
+#include "kit/message_boxes.h"
 
 #include <QMessageBox>
 #include <memory>

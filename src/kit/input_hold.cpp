@@ -1,4 +1,4 @@
-#include "app/input_hold.h"
+#include "kit/input_hold.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "keypad/keypad_target.h"
-#include "signin/signed_in.h"
+#include "kit/keypad_target.h"
+#include "kit/signed_in.h"
 
 #include <QString>
 #include <QtGlobal>

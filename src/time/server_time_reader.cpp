@@ -1,8 +1,8 @@
-#include "clock/server_time_reader.h"
+#include "time/server_time_reader.h"
 
-#include "clock/server_time_worker.h"
 #include "db/db_connection.h"
 #include "db/db_connector.h"
+#include "time/server_time_worker.h"
 
 #include <QThread>
 

@@ -21,6 +21,8 @@ struct DefectKind {
 
 inline constexpr int kDefectKindCount = 13;
 
+// One row a kind, as the table is read; the formatter would spread the long row over ten lines.
+// clang-format off
 inline constexpr std::array<DefectKind, kDefectKindCount> kDefectKinds{{
     {1, 1, "비사", "Sợi lạ", 0, 11, 26, "G_BS", "BY_SSBS", {"BY_SSBS"}},
     {1, 2, "멍거지", "Bông gòn", 1, 12, 19, "G_MG", "BY_MGG", {"BY_MGG"}},
@@ -37,6 +39,7 @@ inline constexpr std::array<DefectKind, kDefectKindCount> kDefectKinds{{
     {3, 2, "기름 오염", "Giọt dầu . Đường dầu", 11, 42, 30, "G_OL", "BP_OL", {"BP_OL"}},
     {3, 3, "정비, 기타", "Sửa máy .ETC", 12, 45, 31, "G_MS", "BP_MS", {"BP_MS"}},
 }};
+// clang-format on
 
 // The count-panel box that stands in the same row as key (or frame) i.
 inline constexpr int countBoxForKey(int key)

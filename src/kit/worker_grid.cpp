@@ -1,6 +1,6 @@
-#include "app/worker_grid.h"
+#include "kit/worker_grid.h"
 
-#include "app/cached_text_delegate.h"
+#include "kit/cached_text_delegate.h"
 
 #include <QHeaderView>
 
@@ -24,8 +24,7 @@ WorkerGrid::WorkerGrid(QWidget *parent) : QTableWidget(parent)
     setTextElideMode(Qt::ElideNone);
     setFocusPolicy(Qt::NoFocus);
     setItemDelegate(new CachedTextDelegate(this));
-    connect(this, &QTableWidget::cellClicked, this,
-            [this](int row, int column) { clickCell(column + 1, row + 1); });
+    connect(this, &QTableWidget::cellClicked, this, [this](int row, int column) { clickCell(column + 1, row + 1); });
     showPage();
 }
 
@@ -105,3 +104,5 @@ void WorkerGrid::showPage()
         setColumnWidth(c - 1, width);
     }
 }
+
+#include "moc_worker_grid.cpp"

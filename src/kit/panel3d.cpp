@@ -1,4 +1,4 @@
-#include "app/panel3d.h"
+#include "kit/panel3d.h"
 
 #include <QHideEvent>
 #include <QMouseEvent>
@@ -35,3 +35,5 @@ void Panel3D::hideEvent(QHideEvent *event)
     if (focused && isAncestorOf(focused))
         focused->clearFocus();
 }
+
+#include "moc_panel3d.cpp"

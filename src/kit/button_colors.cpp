@@ -1,4 +1,4 @@
-#include "app/button_colors.h"
+#include "kit/button_colors.h"
 
 #include <QPushButton>
 
