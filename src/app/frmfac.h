@@ -31,12 +31,8 @@ public:
 
     ShiftClock &clock() const { return *clock_; }
     SignIn &signIn() const { return *signIn_; }
-    Keypad &keypad() const { return *keypad_; }
     RollLookup &lookup() const { return *lookup_; }
-    Registration &registration() const { return *registration_; }
-    Merge &merge() const { return *merge_; }
     void ClearMergePanel() const override;
-    ShellEvents &shell() const { return *shell_; }
 
     // Releases the window's query object and ends the process.
     void Data_Exit();

@@ -30,6 +30,30 @@ TlsOffer offered(quint16 version, quint16 cipherSuite = 0xc013)
     return offer;
 }
 
+// What `station-config check` printed for a site file: its exit code, its standard output and the
+// TLS lines of its standard error.
+struct CheckRun {
+    int exitCode = -1;
+    QString out;
+    QStringList err;
+    QStringList tlsLines() const { return err.filter(QStringLiteral("station-config: TLS: ")); }
+    QString all() const { return out + err.join('\n'); }
+};
+
+CheckRun runCheck(const QString &tool, const QString &site, const QProcessEnvironment &environment)
+{
+    QProcess check;
+    check.setProcessEnvironment(environment);
+    check.start(tool, {"check", site});
+    CheckRun run;
+    if (!check.waitForFinished(60000))
+        return run;
+    run.exitCode = check.exitCode();
+    run.out = QString::fromUtf8(check.readAllStandardOutput());
+    run.err = QString::fromUtf8(check.readAllStandardError()).split('\n');
+    return run;
+}
+
 } // namespace
 
 class StationConfigTlsTest : public QObject {
@@ -95,16 +119,13 @@ void StationConfigTlsTest::checkExplainsTheRefusal()
     const QString tool = qEnvironmentVariable("STATION_BIN_DIR") + QStringLiteral("/station-config");
     const QString site = dir.filePath(QStringLiteral("AGFDXQ_QQDU.DAT"));
     QCOMPARE(QProcess::execute(tool, {"write", site, server.serverField(), "station", "secret", "MILL"}), 0);
-    QProcess check;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("GNUTLS_SYSTEM_PRIORITY_FILE"), gnutlsPath);
-    check.setProcessEnvironment(environment);
-    check.start(tool, {"check", site});
-    QVERIFY(check.waitForFinished(60000));
-    const QString out = QString::fromUtf8(check.readAllStandardOutput());
-    const QStringList err = QString::fromUtf8(check.readAllStandardError()).split('\n');
-    QVERIFY2(check.exitCode() == exitCode, qPrintable(out + err.join('\n')));
-    const QStringList tlsLines = err.filter(QStringLiteral("station-config: TLS: "));
+    const CheckRun run = runCheck(tool, site, environment);
+    QVERIFY2(run.exitCode == exitCode, qPrintable(run.all()));
+    const QStringList &err = run.err;
+    const QString &out = run.out;
+    const QStringList tlsLines = run.tlsLines();
     if (explanation.isEmpty()) {
         QVERIFY2(tlsLines.isEmpty(), qPrintable(err.join('\n')));
         QVERIFY2(out.contains(QStringLiteral("\nconnected\n")), qPrintable(out));
@@ -189,14 +210,11 @@ void StationConfigTlsTest::checkNamesWhatTheEntryRefuses()
     file.write("\t" + QString(settings).replace(QStringLiteral("CERT"), certificate).toUtf8() + "\n");
     file.close();
 
-    QProcess check;
-    check.setProcessEnvironment(environment);
-    check.start(tool, {"check", site});
-    QVERIFY(check.waitForFinished(60000));
-    const QString out = QString::fromUtf8(check.readAllStandardOutput());
-    const QStringList err = QString::fromUtf8(check.readAllStandardError()).split('\n');
-    QVERIFY2(check.exitCode() == exitCode, qPrintable(out + err.join('\n')));
-    const QStringList tlsLines = err.filter(QStringLiteral("station-config: TLS: "));
+    const CheckRun run = runCheck(tool, site, environment);
+    QVERIFY2(run.exitCode == exitCode, qPrintable(run.all()));
+    const QStringList &err = run.err;
+    const QString &out = run.out;
+    const QStringList tlsLines = run.tlsLines();
     if (explanation.isEmpty()) {
         QVERIFY2(tlsLines.isEmpty(), qPrintable(err.join('\n')));
         QVERIFY2(out.contains(QStringLiteral("\nconnected\n")), qPrintable(out));

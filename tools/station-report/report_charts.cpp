@@ -120,30 +120,28 @@ QByteArray barChart(const QString &title, const QStringList &categories, const Q
     return renderPng(chart, height);
 }
 
+// Rolls per station or per inspector: whole numbers, each bar labelled with its count.
+QByteArray rollsChart(const QString &title, const std::vector<RollsOf> &rows, bool lying)
+{
+    QStringList categories;
+    QList<qreal> values;
+    for (const RollsOf &row : rows) {
+        categories << row.label;
+        values << row.rolls;
+    }
+    return barChart(title, categories, values, QStringLiteral("rolls"), lying, QStringLiteral("@value"), true);
+}
+
 } // namespace
 
 QByteArray stationsChartPng(const ReportSummary &summary)
 {
-    QStringList categories;
-    QList<qreal> values;
-    for (const RollsOf &station : summary.stations) {
-        categories << station.label;
-        values << station.rolls;
-    }
-    return barChart(QStringLiteral("Rolls inspected per station"), categories, values, QStringLiteral("rolls"), false,
-                    QStringLiteral("@value"), true);
+    return rollsChart(QStringLiteral("Rolls inspected per station"), summary.stations, false);
 }
 
 QByteArray inspectorsChartPng(const ReportSummary &summary)
 {
-    QStringList categories;
-    QList<qreal> values;
-    for (const RollsOf &inspector : summary.inspectors) {
-        categories << inspector.label;
-        values << inspector.rolls;
-    }
-    return barChart(QStringLiteral("Rolls inspected per inspector"), categories, values, QStringLiteral("rolls"), true,
-                    QStringLiteral("@value"), true);
+    return rollsChart(QStringLiteral("Rolls inspected per inspector"), summary.inspectors, true);
 }
 
 QByteArray kindsChartPng(const ReportSummary &summary)
